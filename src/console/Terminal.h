@@ -1,0 +1,31 @@
+// The terminal behind the cell buffer. TerminalReal.cpp drives a real terminal;
+// the unit tests link a fake with scripted input and no I/O.
+#pragma once
+
+#include <cstddef>
+
+// Refuses (one-line error, exit status 1) a non-terminal or a terminal smaller
+// than 80x25; otherwise takes the terminal: raw input, hidden cursor, no autowrap.
+void OpenTerminal();
+
+// Mirrors the cells of Screen that changed since the last present.
+void PresentScreen();
+
+// The next present repaints every cell.
+void InvalidateTerminal();
+
+// Reads up to `size` input bytes, waiting at most timeoutMs (-1: until input).
+// Returns the number read, 0 when nothing came in time.
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs);
+
+// Sleeps for a short while (the pause before the stop's key wait).
+void PauseTerminal(int milliseconds);
+
+// Hands the terminal to another program (cursor shown at the writing position,
+// line mode and echo back) and takes it back afterwards (repaint from cells).
+void SuspendTerminal();
+void ResumeTerminal();
+
+// Restores the terminal with the cursor at the writing position and ends the
+// process with the status.
+[[noreturn]] void CloseTerminalAndExit(int status);

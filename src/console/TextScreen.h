@@ -1,0 +1,59 @@
+// The 80x25 colour text screen: one cell buffer in the B800 layout (character
+// byte, attribute byte), a writing position and the current colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenColumns = 80;
+constexpr int LineWidth = 80;
+constexpr int PrintZoneWidth = 14;
+constexpr int WindowBottom = 24;  // rows 1 to 24 scroll, row 25 never does
+constexpr int PendingColumn = 81;
+
+using CellBuffer = std::array<std::uint8_t, ScreenRows * ScreenColumns * 2>;
+
+struct TextScreen {
+  CellBuffer cells{};  // filled with blanks in attribute 7 by ResetTextScreen
+  int row = 1;         // 1..25
+  int column = 1;      // 1..81, 81 being the pending column
+  int foreground = 7;  // 0..31
+  int background = 0;  // 0..15
+};
+
+extern TextScreen Screen;
+
+// Back to the state at program start: blanks in 7 on 0, position 1,1.
+void ResetTextScreen();
+
+std::uint8_t CurrentAttribute();
+std::uint8_t AttributeFor(int foreground, int background);
+
+void ClearScreen();
+void Locate(int row, std::source_location at = std::source_location::current());
+void Locate(int row, int column, std::source_location at = std::source_location::current());
+void SetColor(int foreground, int background,
+              std::source_location at = std::source_location::current());
+void Write(std::string_view text);
+void WriteLine(std::string_view text = {});
+void WriteNumber(float value);
+void NextZone();
+void TabTo(int column);
+void SetAttribute(int row, int column, int attribute);
+
+// The character and attribute of one cell, for drawing code and tests.
+std::uint8_t CharacterAt(int row, int column);
+std::uint8_t AttributeAt(int row, int column);
+std::string RowText(int row);  // the 80 characters of a row
+
+// Number texts shared with the file channels.
+std::string PrintFormat(float value);  // " 1 ", "-3 ", " 1.234568E+07 "
+std::string DataForm(float value);     // "1", "-3"
+
+// Returns the next waiting key ("" when none, one character, or NUL + scan
+// code for an extended key). Never blocks beyond the short idle pacing.
+std::string PollKey();

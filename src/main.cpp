@@ -1,0 +1,7 @@
+#include "console/Terminal.h"
+#include "flow/MainLoop.h"
+
+int main() {
+  OpenTerminal();
+  RunProgram();
+}

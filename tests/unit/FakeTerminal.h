@@ -1,0 +1,27 @@
+// The unit tests' terminal: scripted input bytes, no output, and the ends of
+// the program turned into exceptions the tests catch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/TextScreen.h"
+
+struct ProgramEnded {
+  int status;
+};
+struct OutOfInput {};  // the script ran dry while the program kept polling
+
+namespace fake {
+void Reset();
+void QueueBytes(const std::string& bytes);  // arrives as one read
+void QueueIdle(int reads);                  // that many reads find nothing
+// Consecutive empty reads after the script is used up before OutOfInput.
+extern int idleLimit;
+extern CellBuffer shown;  // the cells as of the last present
+extern int presents;
+extern int invalidations;
+extern int suspends;
+extern int resumes;
+extern int emptyReads;  // all reads that found nothing, for poll counting
+}  // namespace fake

@@ -1,0 +1,35 @@
+// A fixture that runs the program in a fresh temporary directory on the fake
+// terminal, with every piece of shared state reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeTerminal.h"
+#include "RecordingRunner.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void Remove(const std::string& name) const;
+  // Files MAP0001.MAP ... of `bytes` bytes each.
+  void AddMaps(int count, std::size_t bytes = 100) const;
+  // Executable stand-ins "blood" and "mapedit" in the directory, so the
+  // interpreter finds them; the recording runner never really starts them.
+  void AddStandIns() const;
+
+  // Runs the program until it ends; returns its exit status, or -1 when the
+  // scripted input ran out while it was still polling.
+  int Run();
+
+  std::string dir;
+
+ private:
+  std::string home;
+};

@@ -1,0 +1,12 @@
+#include "RecordingRunner.h"
+
+#include "host/ProgramStart.h"
+
+std::vector<StartedProgram> StartedPrograms;
+std::function<void(const StartedProgram&)> WhileProgramRuns;
+
+void StartProgram(const std::string& line, const std::string& path,
+                  const std::vector<std::string>& arguments) {
+  StartedPrograms.push_back({line, path, arguments});
+  if (WhileProgramRuns) WhileProgramRuns(StartedPrograms.back());
+}
