@@ -1,0 +1,13 @@
+#include "flow/BrowserState.h"
+
+#include <cmath>
+
+BrowserState State;
+MapTable Maps;
+std::string versionText;
+
+const std::string& MapEntry(float index) {
+  static const std::string empty;
+  if (!(index >= 0 && index <= MapTableLast) || std::floor(index) != index) return empty;
+  return Maps.entries[static_cast<std::size_t>(index)];
+}

@@ -1,0 +1,62 @@
+// The start of every run and restart: the splash, the wide listing captured
+// in "test.zok", and the cut of that listing into 16-byte map entries.
+#include "flow/StartUp.h"
+
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "host/CommandShell.h"
+
+void StartUp() {
+  versionText = "1.0";
+  ClearScreen();
+  RunCommand("echo bla>!bla.bla");
+  RunCommand("del !bla.bla");
+  // The attribute writes of the highlight go straight into the cell buffer,
+  // so there is no screen memory to select here.
+  SetColor(14, 4);
+  ClearScreen();
+  Locate(12);
+  TabTo(30);
+  WriteLine("Searching for MAP files...");
+  Locate(1);
+  RunCommand("dir *.map /w > test.zok");
+  ScanListing();
+  if (Maps.mapCount < 1) {
+    SetColor(7, 0);
+    ClearScreen();
+    WriteLine();
+    WriteLine("  Error: No maps in folder!");
+    EndProgram();
+  }
+}
+
+void ScanListing() {
+  const int channel = FreeChannel();
+  OpenFile(channel, "test.zok", FileMode::Binary);
+  const long length = FileLength(channel);
+
+  // A listing without a line feed has no fields at all.
+  long lineFeed = 0;
+  for (long p = 1; p <= length; ++p) {
+    if (ReadByteAt(channel, p) == 10) {
+      lineFeed = p;
+      break;
+    }
+  }
+
+  // The bound depends on the length alone: it leaves the closing lines of a
+  // wide listing unread, however long the first line is.
+  for (long k = 0; lineFeed > 0 && 16 * k + 1 <= length - 116; ++k) {
+    if (Maps.mapCount >= MapTableLast) break;  // no index left for more maps
+    std::string field;
+    field.reserve(EntryLength);
+    for (long b = 1; b <= EntryLength; ++b) {
+      field.push_back(static_cast<char>(ReadByteAt(channel, lineFeed + 16 * k + b)));
+    }
+    if (field.substr(0, 12).find('~') != std::string::npos) continue;
+    Maps.mapCount += 1;
+    Maps.entries[static_cast<std::size_t>(Maps.mapCount)] = field;
+  }
+  CloseFile(channel);
+}
