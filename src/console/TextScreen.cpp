@@ -9,8 +9,6 @@
 
 #include "console/FileChannels.h"
 
-TextScreen Screen;
-
 namespace {
 
 constexpr int WindowTop = 1;
@@ -180,6 +178,17 @@ std::string DigitText(float value) {
 }
 
 }  // namespace
+
+// Blanks in light grey from the start, so that a present before the first
+// clear shows an empty screen rather than black on black.
+TextScreen Screen = [] {
+  TextScreen s;
+  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
+    s.cells[i] = Blank;
+    s.cells[i + 1] = 7;
+  }
+  return s;
+}();
 
 void ResetTextScreen() {
   Screen.foreground = 7;
