@@ -32,6 +32,12 @@ class DeleteMapTest : public ProgramTest {
     Locate(5, 33);
     Write("ARENA.MAP       ");
   }
+  // Input reads that one poll finding no key makes.
+  static int ReadsPerEmptyPoll() {
+    const int before = fake::emptyReads;
+    PollKey();
+    return fake::emptyReads - before;
+  }
 };
 
 struct RhythmCase {
@@ -46,7 +52,7 @@ class DeletePromptRhythm : public DeleteMapTest,
 TEST_P(DeletePromptRhythm, RowNineteenBlinksByPolls) {
   const RhythmCase& c = GetParam();
   PrepareDirectCall();
-  fake::QueueIdle(c.poll - 1);
+  fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
   fake::QueueBytes("n");
 
   EXPECT_EQ(DeleteWithConfirmation(), PassEnd::Redraw);
