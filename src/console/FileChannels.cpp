@@ -187,7 +187,6 @@ float NumberFromField(std::string_view field) {
 
   std::string text;
   int digits = 0;
-  int magnitude = 0;  // the power of ten of the first non-zero digit, roughly
   bool seenNonZero = false;
   int zerosAfterPoint = 0;
   int integerDigits = 0;
@@ -217,11 +216,12 @@ float NumberFromField(std::string_view field) {
       text += 'e' + std::to_string(exponent);
     }
   }
-  magnitude = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
-
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: the power of ten of the first
+    // significant digit tells which.
+    const long magnitude = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
     value = exponent + magnitude > 0 ? DBL_MAX : 0;
   }
   if (value > FLT_MAX) value = FLT_MAX;
