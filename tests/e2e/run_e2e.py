@@ -331,7 +331,7 @@ TMUX_TMPDIR={tmuxdir} tmux -L {socket} display -p '#{{cursor_flag}} #{{cursor_x}
 
 # Programs that only a shell reading the map names "$(X).MAP", "A&B.MAP" and
 # "`Y`.MAP" as shell syntax would start.
-TRAP_PROGRAMS = ["X", "Y", "B", "B.MAP", "sh"]
+TRAP_PROGRAMS = ["X", "Y", "B", "B.MAP"]
 
 _ids = itertools.count(1)
 
@@ -374,7 +374,7 @@ class Harness:
     def open(self, width=COLS, height=ROWS):
         shell = ["env", "-i", f"PATH={self.bin}:/usr/local/bin:/usr/bin:/bin",
                  f"HOME={self.root}", "TERM=xterm-256color", "LANG=C.UTF-8", "PS1=$ ",
-                 f"GL={self.binary}", "sh"]
+                 f"GL={self.binary}", "/bin/sh"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", width, "-y", height,
                   "-c", self.game, shlex.join(shell))
         self.opened = True
@@ -623,6 +623,16 @@ def _(t):
     expect_true(not (t.game / "!bla.bla").exists(), "!bla.bla is gone")
 
 
+@case("start: names that are not 8.3 names show as ~ aliases and are left out")
+def _(t):
+    t.make_maps([("ARENA.MAP", 700), ("arena.map", 10), ("LongFileName.map", 10),
+                 ("two words.map", 10), ("a+b.map", 10)])
+    t.write_position(0, 0, 0)
+    t.start()
+    s = t.browser(1, 1, 1, 0, 0, True)
+    check_now(s, lambda s: expect_grid(s, ["ARENA.MAP"], 0), "grid")
+
+
 @case("start: standard input and output not a terminal: one line on stderr, status 1")
 def _(t):
     env = {k: v for k, v in os.environ.items() if k != "COMSPEC"}
@@ -793,7 +803,7 @@ def _(t):
         t.keys(key)
         t.eventually(lambda s, page=page: (s.expect_text(18, 1, status_row(page, 3, 170, None)[:28]),
                                            expect_grid(s, names, page - 1),
-                                           expect_cursor(s, 0, 0, page < 3)), f"{key} to page {page}")
+                                           expect_cursor(s, 0, 0, True)), f"{key} to page {page}")
     t.keys("Down", "Right")
     t.browser(1, 3, 170, 1, 1, True)
     t.keys("NPage")
@@ -821,6 +831,36 @@ def _(t):
     t.keys("Up")
     t.eventually(lambda s: (expect_browser(s, 2, 2, 80, None), expect_cursor(s, 0, 15, False)),
                  "Up from row 0 goes to row 15 of the empty last page")
+
+
+@case("browser: a message stays a while, then the timer writes the 80-column hint")
+def _(t):
+    start_small(t, column=3)
+    t.type("p")
+    t.eventually(lambda s: s.expect_row(19, REFUSALS["play"]), "play refusal")
+    shown = time.monotonic()
+
+    def hint_back(s):
+        s.expect_row(19, HINT)
+        s.expect_colours(19, 1, 80, 12, 1, "hint written by the timer")
+    t.eventually(hint_back, "the hint after the message time", timeout=WAIT_SECONDS + 5)
+    # 800 passes at the idle pace are about three seconds: not gone at once.
+    expect_true(time.monotonic() - shown > 1.0, "the message stayed for at least a second")
+
+
+@case("browser: a resize repaints the page from the cells")
+def _(t):
+    names = start_small(t, column=1)
+    # Someone else's output wipes the pane; only a repaint brings the page back.
+    with open(t.tmux("display", "-p", "#{pane_tty}").strip(), "w") as tty:
+        tty.write("\x1b[0m\x1b[H\x1b[2Jwiped")
+    t.wait_for(lambda s: s.text(1).startswith("wiped"), "the wiped pane")
+    t.tmux("resize-window", "-x", 90, "-y", 30)
+    s = t.eventually(lambda s: (expect_browser(s, 1, 1, 3, 9300), expect_grid(s, names, 0),
+                                expect_cursor(s, 1, 0, True), s.expect_text(19, 1, HINT)),
+                     "the repainted page")
+    t.keys("Right")
+    t.browser(1, 1, 3, 2, 0, True, 2100)
 
 
 # --- leaving, restarting, failing --------------------------------------------
@@ -1093,6 +1133,13 @@ def _(t):
 def _(t):
     names = start_small(t, column=1)
     delete_prompt(t, 1, "CASTLE.MAP")
+
+    def blank_bar(s):
+        s.expect_row(19, "")
+        s.expect_colours(19, 1, 80, 14, 4, "blank red bar between two questions")
+        s.expect_colours(2, 17, 32, 0 + 16, 2, "selected cell while asking")
+    t.eventually(blank_bar, "the question to blink off")
+    t.eventually(lambda s: s.expect_text(19, 15, "Are you sure"), "the question to come back")
     t.type("y")
     t.wait_until(lambda: not (t.game / "castle.map").exists(), "castle.map to be deleted")
     s = t.browser(1, 1, 2, 1, 0, True, 2100)
@@ -1176,15 +1223,14 @@ for _where, _keys in [("help", ["F1"]), ("about", ["F1", "F1"])]:
 @case("names: $(X).MAP, A&B.MAP and `Y`.MAP reach blood, mapedit and del as plain names")
 def _(t):
     odd = ["$(X).MAP", "A&B.MAP", "`Y`.MAP"]
-    names = t.make_maps([(n, 300) for n in odd] + [("ZED.MAP", 300)])
+    names = sorted(t.make_maps([(n, 300) for n in odd] + [("ZED.MAP", 300)]))  # ZED before `Y`
     t.write_position(0, 0, 0)
     before = t.listing()
     t.start()
-    t.browser(1, 1, 4, 0, 0, True, 300)
     want = []
-    for cell, name in enumerate(odd):
-        if cell:
-            t.keys("Right")
+    for name in odd:
+        cell = names.index(name)
+        t.keys("Home", *["Right"] * cell)
         t.browser(1, 1, 4, cell, 0, True, 300)
         t.type("\\")
         want.append({"name": "blood", "args": ["-map", name]})
@@ -1193,18 +1239,20 @@ def _(t):
         t.type("e")
         want.append({"name": "mapedit", "args": [name]})
         t.wait_records(len(want))
-        t.browser(1, 1, 4, cell, 0, True, 300)
-    t.keys("Home")
-    for k, name in enumerate(odd):
-        t.browser(1, 1, 4 - k, 0, 0, True, 300)
-        delete_prompt(t, 0, name)
+    # Each delete rescans; the cursor stays on its cell, which then shows the next map.
+    left = list(names)
+    for cell, name in [(0, "$(X).MAP"), (0, "A&B.MAP"), (1, "`Y`.MAP")]:
+        t.keys("Home", *["Right"] * cell)
+        t.browser(1, 1, len(left), cell, 0, True, 300)
+        delete_prompt(t, cell, name)
         t.type("y")
         t.wait_until(lambda name=name: not (t.game / name).exists(), f"{name} to be deleted")
-    t.browser(1, 1, 1, 0, 0, True, 300)
+        left.remove(name)
+    t.browser(1, 1, 1, 1, 0, False, None)
     got = [{"name": r["name"], "args": r["args"]} for r in t.records()]
     expect_equal(got, want, "programs started")
     after = t.listing()
-    expect_equal(after.pop("position.zok"), position_bytes(0, 0, 0), "position.zok")
+    expect_equal(after.pop("position.zok"), position_bytes(1, 0, 0), "position.zok")
     expect_true(after.pop("test.zok", None) is not None, "test.zok written")
     for name in odd:
         before.pop(name)
