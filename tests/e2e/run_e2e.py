@@ -1266,19 +1266,21 @@ def _(t):
 # Runner
 
 
-def run_case(binary, tmux_dir, name, fn, verbose):
-    t = Harness(binary, tmux_dir)
+def run_case(binary, tmux_dir, name, fn):
     started = time.monotonic()
+    t = None
     try:
+        t = Harness(binary, tmux_dir)
         fn(t)
         return name, None, time.monotonic() - started
     except Exception as e:  # a failure of any kind fails only this case
         detail = str(e) if isinstance(e, CaseFailure) else traceback.format_exc()
-        if t.last_screen is not None:
+        if t is not None and t.last_screen is not None:
             detail += "\n  last screen:\n" + t.last_screen.dump()
         return name, detail, time.monotonic() - started
     finally:
-        t.close()
+        if t is not None:
+            t.close()
 
 
 def main():
@@ -1306,7 +1308,7 @@ def main():
     lock = threading.Lock()
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            futures = [pool.submit(run_case, binary, tmux_dir, n, f, args.verbose) for n, f in selected]
+            futures = [pool.submit(run_case, binary, tmux_dir, n, f) for n, f in selected]
             for future in concurrent.futures.as_completed(futures):
                 name, detail, seconds = future.result()
                 with lock:
