@@ -727,7 +727,7 @@ def _(t):
 
 @case("browser: size figures 2 KB, 1 KB, 23 KB, 1025 KB; an empty cell after it keeps the B")
 def _(t):
-    names, _ = many_game(t, 170)
+    many_game(t, 170)
     t.start()
     t.browser(1, 3, 170, 0, 0, True, 1024)
     t.keys("Right")
@@ -777,7 +777,7 @@ def _(t):
 
 @case("navigate: column and row wraps inside a page and across pages")
 def _(t):
-    names, _ = many_game(t, 170, column=0, row=3, page=0)
+    many_game(t, 170, column=0, row=3, page=0)
     t.start()
     t.browser(1, 3, 170, 0, 3, True)
     t.keys("Left")
@@ -1131,7 +1131,7 @@ def _(t):
 
 @case("delete: y removes the file, rescans, the cursor stays on its cell")
 def _(t):
-    names = start_small(t, column=1)
+    start_small(t, column=1)
     delete_prompt(t, 1, "CASTLE.MAP")
 
     def blank_bar(s):
