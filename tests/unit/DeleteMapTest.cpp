@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct RhythmCase {
   int poll;  // the poll, counted from 1, on which the key arrives
   bool question;
 };
+
+void PrintTo(const RhythmCase& c, std::ostream* os) {
+  *os << "poll " << c.poll << (c.question ? ", question" : ", blank");
+}
 
 class DeletePromptRhythm : public DeleteMapTest,
                            public ::testing::WithParamInterface<RhythmCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct LaunchCase {
   std::string ownIniFile;  // host name of the map's own INI file, "" for none
   std::string line;
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << "key " << c.key << (c.ownIniFile.empty() ? ", no own INI" : ", own INI " + c.ownIniFile);
+}
 
 class PlayLaunchVariants : public PlayLaunchTest,
                            public ::testing::WithParamInterface<LaunchCase> {};
