@@ -103,6 +103,7 @@ TEST_P(DeleteCancelKeys, KeepTheMapAndRedrawThePage) {
   AddMaps(3);
   fake::QueueBytes(Right);
   fake::QueueBytes(Delete);
+  fake::idleLimit = 50;
   for (const std::string& chunk : GetParam()) {
     if (chunk.empty()) {
       fake::QueueIdle(1);
@@ -134,6 +135,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   AddMaps(3);
   fake::QueueBytes(Right);
   fake::QueueBytes(Delete);
+  fake::idleLimit = 50;
   fake::QueueBytes("y");
 
   EXPECT_EQ(Run(), -1);

@@ -103,6 +103,7 @@ TEST_P(PlayLaunchVariants, ShowsTheReportRunsTheGameAndComesBack) {
   WriteFile("zok!temp.ini", std::string(3000, '#'));
   WriteFile("zok!temp.bat", std::string(300, '#'));
   CaptureLaunchScreen();
+  fake::idleLimit = 50;
   fake::QueueBytes(Right);
   fake::QueueBytes(Down);
   fake::QueueBytes(c.key);

@@ -51,6 +51,7 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   AddStandIns();
   WriteFile("position.zok", PositionFileBytes(2, 0, 0));
   CaptureScreens();
+  fake::idleLimit = 50;
   fake::QueueBytes(Left);
   for (const std::string key : {"\\", "|", "e", "E"}) fake::QueueBytes(key);
 
