@@ -43,7 +43,8 @@ void WriteLine(std::string_view text = {});
 void WriteNumber(float value);
 void NextZone();
 void TabTo(int column);
-void SetAttribute(int row, int column, int attribute);
+void SetAttribute(int row, int column, int attribute,
+                  std::source_location at = std::source_location::current());
 
 // The character and attribute of one cell, for drawing code and tests.
 std::uint8_t CharacterAt(int row, int column);

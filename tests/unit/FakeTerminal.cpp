@@ -46,11 +46,14 @@ void PresentScreen() {
 
 void InvalidateTerminal() { ++fake::invalidations; }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int /*timeoutMs*/) {
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
   using namespace fake;
+  // A look without waiting takes no time, so it uses up no idle read.
+  const bool waits = timeoutMs != 0;
   if (!script.empty()) {
     Chunk& front = script.front();
     if (front.idle > 0) {
+      if (!waits) return 0;
       if (--front.idle == 0) script.pop_front();
       ++emptyReads;
       return 0;
@@ -62,6 +65,7 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int /*timeoutMs*/)
     idleRun = 0;
     return n;
   }
+  if (!waits) return 0;
   ++emptyReads;
   if (++idleRun > idleLimit) throw OutOfInput{};
   return 0;

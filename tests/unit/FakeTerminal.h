@@ -15,13 +15,15 @@ struct OutOfInput {};  // the script ran dry while the program kept polling
 namespace fake {
 void Reset();
 void QueueBytes(const std::string& bytes);  // arrives as one read
-void QueueIdle(int reads);                  // that many reads find nothing
-// Consecutive empty reads after the script is used up before OutOfInput.
+// That many waiting reads find nothing: one per poll that finds no key.
+// Reads that do not wait (timeout 0) find nothing here without using one up.
+void QueueIdle(int reads);
+// Consecutive empty waiting reads after the script is used up before OutOfInput.
 extern int idleLimit;
 extern CellBuffer shown;  // the cells as of the last present
 extern int presents;
 extern int invalidations;
 extern int suspends;
 extern int resumes;
-extern int emptyReads;  // all reads that found nothing, for poll counting
+extern int emptyReads;  // waiting reads that found nothing, for poll counting
 }  // namespace fake

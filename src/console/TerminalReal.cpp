@@ -1,0 +1,230 @@
+// The real terminal: raw input, the 80x25 cells mirrored to its top-left with
+// the frame diff, and one restore that every way out runs, signals included.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "console/Renderer.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
+// Colours off, autowrap on, the user's own cursor shape, cursor shown.
+constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
+
+termios original{};
+volatile sig_atomic_t terminalTaken = 0;
+volatile sig_atomic_t resized = 0;
+CellBuffer shown{};
+bool repaint = true;  // the next present draws every cell
+bool clearFirst = false;  // and wipes what others left around the 80x25 first
+
+void WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal is gone; nothing is left to show things on
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void WriteAll(std::string_view text) { WriteAll(text.data(), text.size()); }
+
+// Without printf, so that the signal handlers may use it.
+std::size_t FormatMove(char* out, int row, int column) {
+  std::size_t n = 0;
+  auto number = [&](int v) {
+    char digits[12];
+    int k = 0;
+    do {
+      digits[k++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v > 0 && k < 11);
+    while (k > 0) out[n++] = digits[--k];
+  };
+  out[n++] = '\x1b';
+  out[n++] = '[';
+  number(row);
+  out[n++] = ';';
+  number(column);
+  out[n++] = 'H';
+  return n;
+}
+
+// The terminal cursor where the next text would go. From the pending column
+// that is the start of the next row, so a shell prompt lands under the text.
+std::size_t FormatCursorAtWritingPosition(char* out) {
+  const int row = Screen.row >= 1 && Screen.row <= ScreenRows ? Screen.row : ScreenRows;
+  if (Screen.column >= PendingColumn) {
+    std::size_t n = FormatMove(out, row, ScreenColumns);
+    out[n++] = '\r';
+    out[n++] = '\n';
+    return n;
+  }
+  const int column = Screen.column >= 1 ? Screen.column : 1;
+  return FormatMove(out, row, column);
+}
+
+void MakeRaw() {
+  termios raw = original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+}
+
+// Idempotent and async-signal-safe: fixed bytes, write() and tcsetattr only.
+void RestoreTerminal() {
+  if (!terminalTaken) return;
+  terminalTaken = 0;
+  char move[32];
+  const std::size_t n = FormatCursorAtWritingPosition(move);
+  WriteAll("\x1b[0m", 4);
+  WriteAll(move, n);
+  WriteAll(GiveBackModes.data(), GiveBackModes.size());
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &original);
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+void OnEndSignal(int signal) {
+  RestoreTerminal();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void OnResize(int) { resized = 1; }
+
+void InstallHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndSignal;
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
+  action.sa_handler = OnResize;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+  std::atexit(RestoreAtExit);
+}
+
+[[noreturn]] void Refuse(const char* why) {
+  std::fprintf(stderr, "gravelantern: %s\n", why);
+  std::exit(1);
+}
+
+void ClearTerminal() { WriteAll("\x1b[0m\x1b[H\x1b[2J"); }
+
+}  // namespace
+
+void OpenTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    Refuse("needs a terminal (standard input and output must both be one)");
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_col < ScreenColumns ||
+                                                       size.ws_row < ScreenRows)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "needs a terminal of at least 80x25 (this one is %dx%d)",
+                  size.ws_col, size.ws_row);
+    Refuse(why);
+  }
+  if (tcgetattr(STDIN_FILENO, &original) != 0) Refuse("cannot set up the terminal");
+  InstallHandlers();
+  MakeRaw();
+  terminalTaken = 1;
+  WriteAll(TakeModes);
+  ClearTerminal();
+  repaint = true;
+  clearFirst = false;
+}
+
+void PresentScreen() {
+  std::string out;
+  if (resized) {
+    resized = 0;
+    InvalidateTerminal();
+  }
+  if (clearFirst) out = "\x1b[0m\x1b[H\x1b[2J";
+  out += RenderChanges(shown, Screen.cells, repaint);
+  repaint = false;
+  clearFirst = false;
+  shown = Screen.cells;
+  WriteAll(out);
+}
+
+void InvalidateTerminal() {
+  repaint = true;
+  clearFirst = true;
+}
+
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&input, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) {
+      if (resized) PresentScreen();  // a resize repaints even during a key wait
+      continue;
+    }
+    if (ready <= 0) return 0;
+    const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0 || (input.revents & (POLLHUP | POLLERR))) {
+      // The terminal has gone away: nobody can press a key any more.
+      RestoreTerminal();
+      _exit(0);
+    }
+    return 0;
+  }
+}
+
+void PauseTerminal(int milliseconds) {
+  timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
+
+void SuspendTerminal() {
+  PresentScreen();
+  std::string out = "\x1b[0m";
+  char move[32];
+  const int column = Screen.column > ScreenColumns ? ScreenColumns : Screen.column;
+  out.append(move, FormatMove(move, Screen.row, column));
+  out += "\x1b[4 q\x1b[?7h\x1b[?25h";
+  WriteAll(out);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &original);
+}
+
+void ResumeTerminal() {
+  MakeRaw();
+  WriteAll(TakeModes);
+  InvalidateTerminal();
+}
+
+void CloseTerminalAndExit(int status) {
+  PresentScreen();
+  RestoreTerminal();
+  std::exit(status);
+}

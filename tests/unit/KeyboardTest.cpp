@@ -1,0 +1,129 @@
+// The keyboard poll on the fake terminal: keys in order, one per poll, the
+// idle present and wait, the lone Escape, and the break.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeTerminal.h"
+#include "console/Keyboard.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+const std::string F1{'\0', 59};
+const std::string Up{'\0', 72};
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    ResetTextScreen();
+    DiscardKeys();  // nothing left over from an earlier test
+  }
+
+  // Runs `step` and returns the exit status it ended the program with.
+  template <typename Step>
+  int EndStatus(Step step) {
+    try {
+      step();
+    } catch (const ProgramEnded& end) {
+      return end.status;
+    }
+    return -1;
+  }
+};
+
+TEST_F(KeyboardTest, EmptyPollReturnsNothingAfterOnePresentAndOneShortWait) {
+  Write("shown");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::presents, 1);
+  EXPECT_EQ(fake::emptyReads, 1);
+  EXPECT_EQ(fake::shown, Screen.cells);
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::presents, 2);
+}
+
+TEST_F(KeyboardTest, WaitingKeyComesBackAtOnceWithoutAPresent) {
+  fake::QueueBytes("\x1bOP");
+  EXPECT_EQ(PollKey(), F1);
+  EXPECT_EQ(fake::presents, 0);
+  EXPECT_EQ(fake::emptyReads, 0);
+}
+
+TEST_F(KeyboardTest, KeysArrivingDuringTheIdleWaitAreReturned) {
+  fake::QueueIdle(1);
+  fake::QueueBytes("P");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "P");
+}
+
+TEST_F(KeyboardTest, EscapeAloneIsTheKey27) {
+  fake::QueueBytes("\x1b");
+  EXPECT_EQ(PollKey(), "\x1b");
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, ASequenceSplitAcrossReadsIsOneKey) {
+  fake::QueueBytes("\x1b");
+  fake::QueueBytes("[");
+  fake::QueueBytes("A");
+  EXPECT_EQ(PollKey(), Up);
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, KeysOfOneReadComeOutOnePerPollInOrder) {
+  fake::QueueBytes("pP\x1b[6~\x1b[99~n");
+  EXPECT_EQ(PollKey(), "p");
+  EXPECT_EQ(PollKey(), "P");
+  EXPECT_EQ(PollKey(), (std::string{'\0', 81}));
+  EXPECT_EQ(PollKey(), "n");  // the unknown sequence left nothing behind
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::presents, 1);
+}
+
+TEST_F(KeyboardTest, CtrlCIsTheBreak) {
+  Locate(10, 5);
+  fake::QueueBytes("a\x03" "b");
+  EXPECT_EQ(EndStatus([] { PollKey(); }), 0);
+  EXPECT_EQ(RowText(10).substr(4, 7), "*Break*");
+  // The keys around it were thrown away with it.
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, BreakWinsOverKeysStillWaiting) {
+  fake::QueueBytes("pq");
+  EXPECT_EQ(PollKey(), "p");
+  fake::QueueBytes("\x03");
+  Locate(3, 1);
+  EXPECT_EQ(EndStatus([] { PollKey(); }), 0);
+  EXPECT_EQ(RowText(3).substr(0, 7), "*Break*");
+}
+
+TEST_F(KeyboardTest, WaitKeyPresentsAndBlocksUntilAKey) {
+  Write("question");
+  fake::QueueIdle(3);
+  fake::QueueBytes("\x1b[3~");
+  EXPECT_EQ(WaitKey(), (std::string{'\0', 83}));
+  EXPECT_GE(fake::presents, 1);
+  EXPECT_EQ(fake::shown, Screen.cells);
+}
+
+TEST_F(KeyboardTest, BreakDuringWaitKey) {
+  fake::QueueIdle(2);
+  fake::QueueBytes("\x03");
+  EXPECT_EQ(EndStatus([] { WaitKey(); }), 0);
+  EXPECT_EQ(RowText(1).substr(0, 7), "*Break*");
+}
+
+TEST_F(KeyboardTest, DiscardKeysDropsWhatWasTypedSoFar) {
+  fake::QueueBytes("ab");
+  fake::QueueBytes("cd");
+  fake::QueueIdle(1);
+  fake::QueueBytes("e");
+  EXPECT_EQ(PollKey(), "a");
+  DiscardKeys();
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "e");
+}
+
+}  // namespace
