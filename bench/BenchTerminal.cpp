@@ -1,19 +1,29 @@
-// The micro-benchmarks' terminal: no device, no key ever waiting, and a
-// present that only keeps the cells it would have sent.
+// The micro-benchmarks' terminal: no device and no key ever waiting. A present
+// works out the bytes as the real one does and drops them, so that a timed
+// pass holds the frame diff but no system call.
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
+#include "console/Renderer.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
 
 namespace {
 CellBuffer shown{};
-}
+bool repaint = true;
+}  // namespace
 
 void OpenTerminal() {}
 
-void PresentScreen() { shown = Screen.cells; }
+void PresentScreen() {
+  std::string out = RenderChanges(shown, Screen.cells, repaint);
+  benchmark::DoNotOptimize(out.data());
+  repaint = false;
+  shown = Screen.cells;
+}
 
-void InvalidateTerminal() { shown.fill(0); }
+void InvalidateTerminal() { repaint = true; }
 
 std::size_t ReadTerminalInput(char*, std::size_t, int) { return 0; }
 

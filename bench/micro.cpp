@@ -12,6 +12,7 @@
 
 #include "browser/KeyDispatch.h"
 #include "browser/PageView.h"
+#include "console/Renderer.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "flow/StartUp.h"
@@ -99,6 +100,39 @@ void BM_RunPassWithoutKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunPassWithoutKey)->Unit(benchmark::kMicrosecond);
+
+// The frame after one Down between two map cells: the cell left gets its
+// colour back and the new one the bar.
+void BM_FlushAfterCursorMove(benchmark::State& state) {
+  PrepareBrowser(2000);
+  RedrawPage();
+  RunPass();
+  const CellBuffer before = Screen.cells;
+  State.cursorRow = 1;
+  RunPass();
+  const CellBuffer after = Screen.cells;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out = RenderChanges(before, after, false);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FlushAfterCursorMove);
+
+// An idle present: nothing changed, nothing to send, but every cell compared.
+void BM_FlushUnchanged(benchmark::State& state) {
+  PrepareBrowser(2000);
+  RedrawPage();
+  RunPass();
+  const CellBuffer now = Screen.cells;
+  for (auto _ : state) {
+    std::string out = RenderChanges(now, now, false);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FlushUnchanged);
 
 }  // namespace
 
