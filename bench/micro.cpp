@@ -22,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of MAP0001.MAP ... (8.3 names, 4 bytes each) made once per
-// count, the working directory while a benchmark runs.
+// A directory of MAP0001.MAP ... (8.3 names, 100,000 bytes each, as the
+// table's file sets) made once per count, the working directory while a
+// benchmark runs.
 void EnterMapDirectory(int count) {
   static std::map<int, fs::path> made;
   auto found = made.find(count);
@@ -35,7 +36,8 @@ void EnterMapDirectory(int count) {
     for (int i = 1; i <= count; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "MAP%0*d.MAP", digits, i);
-      std::ofstream(dir / name, std::ios::binary) << "BLM\x1a";
+      std::ofstream(dir / name, std::ios::binary).close();
+      fs::resize_file(dir / name, 100000);
     }
     found = made.emplace(count, dir).first;
     std::atexit([] {

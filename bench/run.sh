@@ -45,12 +45,12 @@ mkdir -p "$work/home"
 unset COMSPEC
 
 # MAP0001.MAP ... MAP2000.MAP and MAP00001.MAP ... MAP20000.MAP (8.3 names),
-# each holding the same 4 bytes so that no program shows a size change or an
-# empty-file colour between two of them.
+# each of 100,000 bytes, a usual size for a map (sparse, so that the sets
+# cost no disk). One size for all, so that no program shows a size change
+# between two of them.
 make_set() {  # directory count digits
   mkdir -p "$1"
-  local i
-  for i in $(seq -f "%0$3g" 1 "$2"); do printf 'BLM\032' >"$1/MAP$i.MAP"; done
+  (cd "$1" && seq -f "MAP%0$3g.MAP" 1 "$2" | xargs truncate -s 100000)
 }
 echo "Making the file sets ..." >&2
 for who in ours peers; do
