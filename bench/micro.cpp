@@ -12,6 +12,7 @@
 
 #include "browser/KeyDispatch.h"
 #include "browser/PageView.h"
+#include "console/FileChannels.h"
 #include "console/Renderer.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -79,6 +80,26 @@ void BM_ScanListing(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ScanListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Every file the program opens is first looked up case-insensitively; the
+// status line does so in every pass for the selected map.
+void BM_HostNameFor(benchmark::State& state) {
+  EnterMapDirectory(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(HostNameFor("MAP0001.MAP"));
+}
+BENCHMARK(BM_HostNameFor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// What the status line does to learn the selected map's size.
+void BM_OpenSelectedMap(benchmark::State& state) {
+  EnterMapDirectory(2000);
+  for (auto _ : state) {
+    const int channel = FreeChannel();
+    OpenFile(channel, "MAP0001.MAP", FileMode::Input);
+    benchmark::DoNotOptimize(FileLength(channel));
+    CloseFile(channel);
+  }
+}
+BENCHMARK(BM_OpenSelectedMap)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawPage(benchmark::State& state) {
   PrepareBrowser(2000);
