@@ -85,7 +85,8 @@ BENCHMARK(BM_ScanListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 // status line does so in every pass for the selected map.
 void BM_HostNameFor(benchmark::State& state) {
   EnterMapDirectory(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(HostNameFor("MAP0001.MAP"));
+  const char* first = state.range(0) > 9999 ? "MAP00001.MAP" : "MAP0001.MAP";
+  for (auto _ : state) benchmark::DoNotOptimize(HostNameFor(first));
 }
 BENCHMARK(BM_HostNameFor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
