@@ -30,8 +30,8 @@ void EnterMapDirectory(int count) {
   static std::map<int, fs::path> made;
   auto found = made.find(count);
   if (found == made.end()) {
-    char pattern[] = "/tmp/gravelantern-micro-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    std::string pattern = (fs::temp_directory_path() / "gravelantern-micro-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
     const fs::path dir = pattern;
     const int digits = count > 9999 ? 5 : 4;
     for (int i = 1; i <= count; ++i) {
