@@ -1314,6 +1314,25 @@ else:
             if key in "pPmM":
                 expect_equal(t.read("zok!temp.ini"), episode_bytes(names[cell]), "zok!temp.ini")
 
+    @case("dosbox: what DOSBox writes to its output never reaches the browser's screen")
+    def _(t):
+        t.env.update(HEADLESS)
+        chatty = t.bin / "dosbox"  # found on PATH before the real one
+        chatty.write_text("#!/bin/sh\necho DOSBOX-OUT; echo DOSBOX-ERR >&2\n"
+                          f"touch {shlex.quote(str(t.root / 'spoke'))}\nsleep 0.5\n"
+                          f"exec {shlex.quote(shutil.which('dosbox'))} \"$@\"\n")
+        chatty.chmod(0o755)
+        names = dos_game(t, 0)
+        t.start()
+        t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+        t.type("e")
+        t.wait_until(lambda: (t.root / "spoke").exists(), "the wrapped dosbox to start")
+        time.sleep(0.2)
+        expect_true(t.screen().find("DOSBOX-") is None, "DOSBox's output on the screen")
+        t.wait_until(lambda: t.read("MAPEDIT.TXT") is not None, "MAPEDIT.TXT", timeout=30)
+        t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+        expect_equal(t.read("MAPEDIT.TXT"), b" ARENA.MAP", "the command tail the editor got")
+
     for _missing, _env, _lines in [
         ("DOSBox", {"PATH": "{bin}"},
          ["BLOOD.COM is a DOS program and needs DOSBox to run.",
