@@ -175,9 +175,11 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
       {"no dosbox on PATH", [this] { setenv("PATH", bin.c_str(), 1); }, "blood -ini zok!temp.ini",
        {"BLOOD.EXE is a DOS program and needs DOSBox to run.",
         "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."}},
+#ifndef __APPLE__  // a Mac always has its display
       {"no display", [this] { AddDosBox(); unsetenv("DISPLAY"); }, "blood -ini zok!temp.ini",
        {"DOSBox needs a graphical display to run BLOOD.EXE.",
         "Start the browser from a terminal of your desktop session and try again."}},
+#endif
       {"a pipe", [this] { AddDosBox(); }, "blood -map A.MAP|X",
        {"A DOS program cannot be given a line holding <, >, | or a control character."}},
       {"an input redirection", [this] { AddDosBox(); }, "blood -map <A.MAP",
