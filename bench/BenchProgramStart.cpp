@@ -5,7 +5,8 @@
 
 #include "host/ProgramStart.h"
 
-void StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&) {
+void StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
+                  ProgramOutput) {
   std::fprintf(stderr, "micro: unexpected program start: %s\n", line.c_str());
   std::abort();
 }
