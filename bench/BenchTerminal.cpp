@@ -16,11 +16,12 @@ bool repaint = true;
 
 void OpenTerminal() {}
 
-void PresentScreen() {
+bool PresentScreen() {
   std::string out = RenderChanges(shown, Screen.cells, repaint);
   benchmark::DoNotOptimize(out.data());
   repaint = false;
   shown = Screen.cells;
+  return !out.empty();
 }
 
 void InvalidateTerminal() { repaint = true; }

@@ -1,8 +1,7 @@
 // The current directory seen as a DOS drive: 8.3 names matched to host files
-// case-insensitively, files read whole at open and written whole at close.
+// case-insensitively, files read whole at their first read, written whole at close.
 #include "console/FileChannels.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <ctime>
 #include <set>
 
+#include "console/DirectoryNames.h"
 #include "console/Keyboard.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
@@ -25,7 +25,9 @@ namespace {
 struct Channel {
   bool open = false;
   FileMode mode = FileMode::Input;
-  int fd = -1;            // output only: kept from the open to the close
+  int fd = -1;            // kept from the open to the close
+  long length = 0;        // input and binary: the length at the open
+  bool loaded = false;    // input and binary: data holds the whole file
   std::string data;       // input and binary: the whole file; output: pending text
   std::size_t next = 0;   // input: the next byte to read
 };
@@ -96,7 +98,8 @@ std::string HostErrorText(int error, FileMode mode) {
 }
 
 // Reads the rest of an open file; "" on success, else the error text.
-std::string ReadWhole(int fd, std::string& data) {
+std::string ReadWhole(int fd, std::string& data, std::size_t expected) {
+  data.reserve(expected);
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -145,13 +148,10 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   }
   Channel opened;
   opened.mode = mode;
-  if (mode == FileMode::Output) {
-    opened.fd = fd;
-  } else {
-    std::string error = ReadWhole(fd, opened.data);
-    close(fd);
-    if (!error.empty()) return error;
-  }
+  opened.fd = fd;
+  // The status line opens the selected map in every pass only for its
+  // length: the bytes are read when a read first needs them.
+  opened.length = static_cast<long>(info.st_size);
   opened.open = true;
   channels[channel] = std::move(opened);
   return {};
@@ -165,6 +165,8 @@ std::string CloseChannel(Channel& c) {
     if (close(c.fd) != 0 && error.empty() && errno != EINTR) {
       error = HostErrorText(errno, FileMode::Output);
     }
+  } else if (c.open) {
+    close(c.fd);
   }
   c = Channel{};
   return error;
@@ -174,8 +176,14 @@ Channel& Require(int channel, FileMode mode, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
     StopWithError("Bad file name or number", at);
   }
-  if (channels[channel].mode != mode) StopWithError("Bad file mode", at);
-  return channels[channel];
+  Channel& c = channels[channel];
+  if (c.mode != mode) StopWithError("Bad file mode", at);
+  if (mode != FileMode::Output && !c.loaded) {
+    const std::string error = ReadWhole(c.fd, c.data, static_cast<std::size_t>(c.length));
+    if (!error.empty()) StopWithError(error, at);
+    c.loaded = true;
+  }
+  return c;
 }
 
 // A field that is not a plain number gives its leading numeric part, else 0.
@@ -296,6 +304,45 @@ std::string AliasFor(std::string_view host, const std::set<std::string>& taken) 
   }
 }
 
+bool SameUpperCase(std::string_view host, std::string_view upper) {
+  if (host.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (Upper(host[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// Whether the entry is a regular file (following a link), and its size.
+bool SizeOfFile(const char* name, std::uintmax_t& size) {
+#ifdef STATX_SIZE
+  struct statx info {};
+  if (statx(AT_FDCWD, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &info) != 0) return false;
+  if (!S_ISREG(info.stx_mode)) return false;
+  size = info.stx_size;
+#else
+  struct stat info {};
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uintmax_t>(info.st_size);
+#endif
+  return true;
+}
+
+// The entries come in the byte order of their host names, which decides
+// which of two names differing only in case keeps the plain name; the
+// aliases come after every plain name.
+void AssignDosNames(std::vector<DosEntry>& entries) {
+  std::set<std::string> taken;
+  for (DosEntry& e : entries) {
+    std::string upper = UpperCase(e.hostName);
+    if (IsValidDosName(upper) && taken.insert(upper).second) e.dosName = std::move(upper);
+  }
+  for (DosEntry& e : entries) {
+    if (!e.dosName.empty()) continue;
+    e.dosName = AliasFor(e.hostName, taken);
+    taken.insert(e.dosName);
+  }
+}
+
 }  // namespace
 
 int FreeChannel() {
@@ -333,7 +380,9 @@ long FileLength(int channel, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
     StopWithError("Bad file name or number", at);
   }
-  return static_cast<long>(channels[channel].data.size());
+  const Channel& c = channels[channel];
+  if (c.mode == FileMode::Output) return static_cast<long>(c.data.size());
+  return c.loaded ? static_cast<long>(c.data.size()) : c.length;
 }
 
 int ReadByteAt(int channel, long position, std::source_location at) {
@@ -401,48 +450,39 @@ bool ApplyDosNameRule(std::string_view name, std::string& dosName) {
 }
 
 std::vector<DosEntry> DosDirectory() {
-  std::vector<DosEntry> entries;
-  DIR* d = opendir(".");
-  if (d == nullptr) return entries;
-  while (const dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    DosEntry entry;
-    entry.hostName = name;
-    struct stat info {};
-    if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      entry.isFile = true;
-      entry.size = static_cast<std::uintmax_t>(info.st_size);
-    }
-    entries.push_back(std::move(entry));
+  const std::vector<std::string>& names = CurrentDirectoryNames();
+  std::vector<DosEntry> entries(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    entries[i].hostName = names[i];
+    entries[i].isFile = SizeOfFile(names[i].c_str(), entries[i].size);
   }
-  closedir(d);
-
-  // Host names in byte order decide which of two names differing only in
-  // case keeps the plain name; the aliases come after every plain name.
-  std::sort(entries.begin(), entries.end(),
-            [](const DosEntry& a, const DosEntry& b) { return a.hostName < b.hostName; });
-  std::set<std::string> taken;
-  for (DosEntry& e : entries) {
-    const std::string upper = UpperCase(e.hostName);
-    if (IsValidDosName(upper) && taken.insert(upper).second) e.dosName = upper;
-  }
-  for (DosEntry& e : entries) {
-    if (!e.dosName.empty()) continue;
-    e.dosName = AliasFor(e.hostName, taken);
-    taken.insert(e.dosName);
-  }
+  AssignDosNames(entries);
   return entries;
 }
 
 std::string HostNameFor(std::string_view dosName) {
   const std::string upper = UpperCase(dosName);
-  const std::vector<DosEntry> entries = DosDirectory();
+  // No entry holds a slash or a NUL, so no host file can match.
+  if (upper.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return std::string(dosName);
+  }
+  // The all-upper-case spelling sorts first among a name's case variants, so
+  // when it exists it is the one that keeps the plain name.
+  struct stat info {};
+  if (fstatat(AT_FDCWD, upper.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return upper;
+
+  // Otherwise the first case variant in byte order keeps it.
+  const std::vector<std::string>& names = CurrentDirectoryNames();
+  for (const std::string& name : names) {
+    if (SameUpperCase(name, upper)) return name;
+  }
+  // Without a case variant only an alias can match, and every alias has a "~".
+  if (upper.find('~') == std::string::npos) return std::string(dosName);
+  std::vector<DosEntry> entries(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  AssignDosNames(entries);
   for (const DosEntry& e : entries) {
     if (e.dosName == upper) return e.hostName;
-  }
-  for (const DosEntry& e : entries) {
-    if (UpperCase(e.hostName) == upper) return e.hostName;
   }
   return std::string(dosName);
 }

@@ -53,7 +53,10 @@ std::string PollKey() {
   ReadInput(0);
   std::string key = TakeKey();
   if (!key.empty()) return key;
-  PresentScreen();
+  // A present that sent bytes shows a screen still being built (the first
+  // pass after a redraw adds the cursor bar and the status line): the next
+  // poll waits instead, so that the rest is not held back.
+  if (PresentScreen()) return "";
   ReadInput(IdleWaitMs);
   return TakeKey();
 }

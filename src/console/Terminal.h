@@ -8,8 +8,9 @@
 // than 80x25; otherwise takes the terminal: raw input, hidden cursor, no autowrap.
 void OpenTerminal();
 
-// Mirrors the cells of Screen that changed since the last present.
-void PresentScreen();
+// Mirrors the cells of Screen that changed since the last present; returns
+// whether any bytes went to the terminal.
+bool PresentScreen();
 
 // The next present repaints every cell.
 void InvalidateTerminal();

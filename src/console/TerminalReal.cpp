@@ -160,7 +160,7 @@ void OpenTerminal() {
   clearFirst = false;
 }
 
-void PresentScreen() {
+bool PresentScreen() {
   std::string out;
   if (resized) {
     resized = 0;
@@ -172,6 +172,7 @@ void PresentScreen() {
   clearFirst = false;
   shown = Screen.cells;
   WriteAll(out);
+  return !out.empty();
 }
 
 void InvalidateTerminal() {

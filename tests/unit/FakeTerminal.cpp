@@ -13,6 +13,7 @@ struct Chunk {
 };
 std::deque<Chunk> script;
 int idleRun = 0;
+bool repaintDue = false;
 }  // namespace
 
 int idleLimit = 20000;
@@ -22,6 +23,7 @@ int invalidations = 0;
 int suspends = 0;
 int resumes = 0;
 int emptyReads = 0;
+bool presentsSend = false;
 
 void Reset() {
   script.clear();
@@ -29,6 +31,8 @@ void Reset() {
   idleLimit = 20000;
   shown.fill(0);
   presents = invalidations = suspends = resumes = emptyReads = 0;
+  presentsSend = false;
+  repaintDue = false;
 }
 
 void QueueBytes(const std::string& bytes) { script.push_back({bytes, 0}); }
@@ -39,12 +43,18 @@ void QueueIdle(int reads) {
 
 void OpenTerminal() {}
 
-void PresentScreen() {
+bool PresentScreen() {
+  const bool changed = fake::shown != Screen.cells || fake::repaintDue;
   fake::shown = Screen.cells;
+  fake::repaintDue = false;
   ++fake::presents;
+  return fake::presentsSend && changed;
 }
 
-void InvalidateTerminal() { ++fake::invalidations; }
+void InvalidateTerminal() {
+  ++fake::invalidations;
+  fake::repaintDue = true;
+}
 
 std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
   using namespace fake;

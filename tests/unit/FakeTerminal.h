@@ -26,4 +26,7 @@ extern int invalidations;
 extern int suspends;
 extern int resumes;
 extern int emptyReads;  // waiting reads that found nothing, for poll counting
+// Whether a present that changed cells reports bytes sent. Off, every poll
+// without a key waits once, so that tests count polls by waiting reads.
+extern bool presentsSend;
 }  // namespace fake

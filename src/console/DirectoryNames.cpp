@@ -1,0 +1,134 @@
+// Reading a large directory costs far more than one lookup, so the names are
+// read once and then kept up to date from the kernel's notices of every entry
+// made, removed or renamed in the directory, by this program or any other.
+// Where such notices can miss a change (a network or user-space file system,
+// or no inotify at all), the directory is read anew on every call.
+#include "console/DirectoryNames.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <string_view>
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
+
+namespace {
+
+std::vector<std::string> names;
+bool current = false;  // names holds the watched directory as it stands
+int notices = -1;      // the watch on the directory, -1 when there is none
+dev_t watchedDevice = 0;
+ino_t watchedInode = 0;
+
+void ReadNames() {
+  names.clear();
+  if (DIR* d = opendir(".")) {
+    while (const dirent* e = readdir(d)) {
+      const std::string_view name = e->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+}
+
+void Unwatch() {
+  if (notices >= 0) close(notices);
+  notices = -1;
+  current = false;
+}
+
+#ifdef __linux__
+
+// Only where every change passes through this machine's kernel.
+bool NoticesAreComplete() {
+  struct statfs info {};
+  if (statfs(".", &info) != 0) return false;
+  switch (info.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Watch() {
+  if (!NoticesAreComplete()) return;
+  notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices < 0) return;
+  constexpr std::uint32_t Changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE_SELF | IN_ONLYDIR;
+  if (inotify_add_watch(notices, ".", Changes) < 0) Unwatch();
+}
+
+// Applies the waiting notices in the order of the changes: a name's last
+// notice decides whether it is there, so notices of changes that the reading
+// of the names already saw do no harm.
+void TakeNotices() {
+  alignas(inotify_event) char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(notices, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    if (n <= 0) {
+      Unwatch();
+      return;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+        Unwatch();
+        return;
+      }
+      if (e->mask & IN_Q_OVERFLOW) current = false;  // notices were lost
+      if (!current || e->len == 0) continue;
+      const std::string name(e->name);  // the kernel pads it with NULs
+      const auto place = std::lower_bound(names.begin(), names.end(), name);
+      const bool there = place != names.end() && *place == name;
+      if ((e->mask & (IN_CREATE | IN_MOVED_TO)) && !there) names.insert(place, name);
+      if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) && there) names.erase(place);
+    }
+  }
+}
+
+#else
+
+void Watch() {}
+void TakeNotices() {}
+
+#endif
+
+}  // namespace
+
+const std::vector<std::string>& CurrentDirectoryNames() {
+  struct stat here {};
+  const bool known = stat(".", &here) == 0;
+  if (!known || here.st_dev != watchedDevice || here.st_ino != watchedInode) {
+    // A first call, or another directory: the watch comes before the reading,
+    // so that nothing made in between goes unnoticed.
+    Unwatch();
+    watchedDevice = known ? here.st_dev : 0;
+    watchedInode = known ? here.st_ino : 0;
+    if (known) Watch();
+  }
+  if (notices >= 0) TakeNotices();
+  if (notices < 0 || !current) {
+    ReadNames();
+    current = notices >= 0;
+  }
+  return names;
+}
