@@ -104,6 +104,80 @@ TEST_F(FileChannelsTest, OpensAnExistingFileWhateverItsCase) {
   EXPECT_EQ(Names(), std::vector<std::string>{"NewBoard.Map"});
 }
 
+// A DOS drive shows one of a name's case variants under the plain name (the
+// first in byte order) and the others as aliases; opening a name the listing
+// shows must reach the host file it stands for, whichever variants exist.
+TEST_F(FileChannelsTest, EveryListedNameOpensTheFileItStandsFor) {
+  const std::vector<std::vector<std::string>> directories = {
+      {"MAP.MAP", "map.map", "Map.Map"},  // the upper-case spelling among others
+      {"map.map", "Map.map", "mAP.map"},  // no upper-case spelling
+      {"MAP.MAP"},
+      {"map.map"},
+      {"averylongname.map", "AVERYL~1.MAP", "averyl~1.map", "my map.map", "MY MAP.MAP"},
+  };
+  for (const auto& names : directories) {
+    SCOPED_TRACE(names.front());
+    for (const std::string& n : Names()) fs::remove(n);
+    for (const std::string& n : names) WriteFile(n, n);
+    const std::vector<DosEntry> entries = DosDirectory();
+    EXPECT_EQ(entries.size(), names.size());
+    for (const DosEntry& e : entries) {
+      EXPECT_EQ(HostNameFor(e.dosName), e.hostName) << e.dosName;
+      OpenFile(1, e.dosName, FileMode::Binary);
+      EXPECT_EQ(FileLength(1), static_cast<long>(e.hostName.size())) << e.dosName;
+      EXPECT_EQ(ReadByteAt(1, 1), e.hostName[0]) << e.dosName;
+      CloseFile(1);
+    }
+  }
+}
+
+TEST_F(FileChannelsTest, CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened) {
+  struct Step {
+    const char* make;    // made before the look, or nullptr
+    const char* remove;  // removed before the look, or nullptr
+    const char* opened;  // the host file that "b.map" opens
+  };
+  const Step steps[] = {
+      {"b.map", nullptr, "b.map"},  {"B.map", nullptr, "B.map"},  {"B.MAP", nullptr, "B.MAP"},
+      {nullptr, "B.MAP", "B.map"},  {nullptr, "B.map", "b.map"},  {"bB.map", nullptr, "b.map"},
+  };
+  for (const Step& s : steps) {
+    if (s.make) WriteFile(s.make, s.make);
+    if (s.remove) Remove(s.remove);
+    SCOPED_TRACE(s.opened);
+    EXPECT_EQ(HostNameFor("B.MAP"), s.opened);
+    OpenFile(1, "b.map", FileMode::Input);
+    EXPECT_EQ(FileLength(1), static_cast<long>(std::string(s.opened).size()));
+    CloseFile(1);
+  }
+  Remove("b.map");
+  EXPECT_EQ(HostNameFor("B.MAP"), "B.MAP");  // nothing matches: the name as given
+}
+
+TEST_F(FileChannelsTest, LengthIsTheFileSizeAndTheBytesAreStillRead) {
+  for (std::size_t size : {0u, 1u, 100000u}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, 'x');
+    if (size > 0) bytes.back() = '7';
+    WriteFile("SIZED.MAP", bytes);
+    OpenFile(1, "sized.map", FileMode::Input);
+    EXPECT_EQ(FileLength(1), static_cast<long>(size));  // nothing read yet
+    CloseFile(1);
+    OpenFile(1, "sized.map", FileMode::Binary);
+    EXPECT_EQ(FileLength(1), static_cast<long>(size));
+    EXPECT_EQ(ReadByteAt(1, static_cast<long>(std::max<std::size_t>(size, 1))), size > 0 ? '7' : 0);
+    EXPECT_EQ(ReadByteAt(1, 1), size > 1 ? 'x' : size > 0 ? '7' : 0);
+    EXPECT_EQ(FileLength(1), static_cast<long>(size));
+    CloseFile(1);
+  }
+  WriteFile("NUMBERS.TXT", "12\r\n34\r\n");
+  OpenFile(1, "numbers.txt", FileMode::Input);
+  EXPECT_EQ(FileLength(1), 8);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 12);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 34);
+  CloseFile(1);
+}
+
 TEST_F(FileChannelsTest, OutputReplacesAMatchingFileAndKeepsTheSpellingOfANewOne) {
   WriteFile("!MAPLIST.TXT", "an older and longer list\r\n");
   OpenFile(1, "!maplist.txt", FileMode::Output);

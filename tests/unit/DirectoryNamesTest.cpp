@@ -1,0 +1,79 @@
+// The names of the current directory against a fresh reading of it, after
+// changes made behind the program's back between two looks.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "ProgramTest.h"
+#include "console/DirectoryNames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DirectoryNamesTest : public ProgramTest {
+ protected:
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(DirectoryNamesTest, FollowEveryKindOfChangeMadeByOthers) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a file made", [] { std::ofstream("b.map").close(); }},
+      {"a case variant made", [] { std::ofstream("B.map").close(); }},
+      {"a directory made", [] { fs::create_directory("SUB.MAP"); }},
+      {"a link made", [] { fs::create_symlink("b.map", "LINK.MAP"); }},
+      {"a file renamed", [] { fs::rename("b.map", "c.map"); }},
+      {"a file renamed over another", [] { fs::rename("c.map", "B.map"); }},
+      {"a file removed", [] { fs::remove("B.map"); }},
+      {"a directory removed", [] { fs::remove("SUB.MAP"); }},
+      {"a file moved in", [this] {
+         fs::create_directory(dir + "-out");
+         const fs::path outside = fs::path(dir + "-out") / "IN.MAP";
+         std::ofstream(outside).close();
+         fs::rename(outside, "IN.MAP");
+         fs::remove(dir + "-out");
+       }},
+      {"a file moved out", [this] {
+         fs::rename("IN.MAP", dir + "-gone.map");
+         fs::remove(dir + "-gone.map");
+       }},
+  };
+  EXPECT_EQ(CurrentDirectoryNames(), Listed());
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(CurrentDirectoryNames(), Listed());
+  }
+}
+
+TEST_F(DirectoryNamesTest, ManyChangesBetweenTwoLooks) {
+  EXPECT_TRUE(CurrentDirectoryNames().empty());
+  for (int i = 0; i < 1500; ++i) std::ofstream("F" + std::to_string(i) + ".MAP").close();
+  for (int i = 0; i < 1500; i += 3) fs::remove("F" + std::to_string(i) + ".MAP");
+  for (int i = 1; i < 1500; i += 3) fs::rename("F" + std::to_string(i) + ".MAP", "g" + std::to_string(i));
+  const std::vector<std::string> names = CurrentDirectoryNames();
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names, Listed());
+}
+
+TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
+  WriteFile("OUTER.MAP", "m");
+  fs::create_directory("inner");
+  EXPECT_EQ(CurrentDirectoryNames(), (std::vector<std::string>{"OUTER.MAP", "inner"}));
+  fs::current_path("inner");
+  std::ofstream("INNER.MAP").close();
+  EXPECT_EQ(CurrentDirectoryNames(), std::vector<std::string>{"INNER.MAP"});
+  fs::current_path(dir);
+  EXPECT_EQ(CurrentDirectoryNames(), (std::vector<std::string>{"OUTER.MAP", "inner"}));
+}
+
+}  // namespace
