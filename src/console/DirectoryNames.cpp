@@ -28,16 +28,33 @@ int notices = -1;      // the watch on the directory, -1 when there is none
 dev_t watchedDevice = 0;
 ino_t watchedInode = 0;
 
+// The first eight bytes as one number: comparing two of them settles the
+// byte order of nearly every pair of names at the cost of one instruction.
+std::uint64_t OrderKey(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  }
+  return key;
+}
+
 void ReadNames() {
-  names.clear();
+  std::vector<std::string> read;
   if (DIR* d = opendir(".")) {
     while (const dirent* e = readdir(d)) {
       const std::string_view name = e->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
+      if (name != "." && name != "..") read.emplace_back(name);
     }
     closedir(d);
   }
-  std::sort(names.begin(), names.end());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) order[i] = {OrderKey(read[i]), static_cast<std::uint32_t>(i)};
+  std::sort(order.begin(), order.end(), [&read](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : read[a.second] < read[b.second];
+  });
+  names.clear();
+  names.reserve(read.size());
+  for (const auto& o : order) names.push_back(std::move(read[o.second]));
 }
 
 void Unwatch() {

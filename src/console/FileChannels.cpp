@@ -3,6 +3,7 @@
 #include "console/FileChannels.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
-#include <set>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "console/DirectoryNames.h"
 #include "console/Keyboard.h"
@@ -274,7 +277,7 @@ bool IsValidDosName(std::string_view upper) {
 
 // The short name a DOS drive gives a host name it cannot show: six characters
 // of the name, "~" and a number, three of the extension.
-std::string AliasFor(std::string_view host, const std::set<std::string>& taken) {
+std::string AliasFor(std::string_view host, const std::unordered_set<std::string>& taken) {
   std::string upper = UpperCase(host);
   upper.erase(0, upper.find_first_not_of('.'));
   std::string base = upper;
@@ -327,11 +330,49 @@ bool SizeOfFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+// A file's size costs a system call that takes longer than everything else
+// the built-in dir does for a name, so a large directory is measured by a few
+// threads at once, each filling only its own entries. The browser itself
+// stays one thread: they have all ended before this returns, and they take
+// no signal.
+void MeasureEntries(std::vector<DosEntry>& entries) {
+  constexpr std::size_t Threads = 4;             // the calling one included
+  constexpr std::size_t LeastPerThread = 256;    // fewer cost more to start than they save
+  auto measure = [&entries](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+    }
+  };
+  const std::size_t n = entries.size();
+  const std::size_t parts = std::clamp<std::size_t>(n / LeastPerThread, 1, Threads);
+  std::array<std::thread, Threads> helpers;
+  sigset_t all;
+  sigset_t kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  for (std::size_t p = 1; p < parts; ++p) {
+    try {
+      helpers[p] = std::thread(measure, n * p / parts, n * (p + 1) / parts);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the rest is measured here
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+  measure(0, n / parts);
+  for (std::size_t p = 1; p < parts; ++p) {
+    if (helpers[p].joinable()) {
+      helpers[p].join();
+    } else {
+      measure(n * p / parts, n * (p + 1) / parts);
+    }
+  }
+}
+
 // The entries come in the byte order of their host names, which decides
 // which of two names differing only in case keeps the plain name; the
 // aliases come after every plain name.
 void AssignDosNames(std::vector<DosEntry>& entries) {
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken(2 * entries.size());
   for (DosEntry& e : entries) {
     std::string upper = UpperCase(e.hostName);
     if (IsValidDosName(upper) && taken.insert(upper).second) e.dosName = std::move(upper);
@@ -452,10 +493,8 @@ bool ApplyDosNameRule(std::string_view name, std::string& dosName) {
 std::vector<DosEntry> DosDirectory() {
   const std::vector<std::string>& names = CurrentDirectoryNames();
   std::vector<DosEntry> entries(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    entries[i].hostName = names[i];
-    entries[i].isFile = SizeOfFile(names[i].c_str(), entries[i].size);
-  }
+  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  MeasureEntries(entries);
   AssignDosNames(entries);
   return entries;
 }

@@ -97,34 +97,36 @@ void WaitAfterMessage(std::string_view message) {
   WriteLine();
 }
 
-// DOS wildcards: "*" fills the rest of the name or extension with "?", and
-// "?" matches any character there, a missing one included.
-bool MatchesPattern(std::string_view pattern, std::string_view dosName) {
-  auto fields = [](std::string_view name, bool isPattern) {
-    std::string base(name);
-    std::string ext = isPattern ? "*" : "";
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos) {
-      base = name.substr(0, dot);
-      ext = name.substr(dot + 1);
-    }
-    auto expand = [](std::string_view part, std::size_t width) {
-      std::string out;
-      for (char c : part) {
-        if (out.size() == width) break;
-        if (c == '*') {
-          out.resize(width, '?');
-          break;
-        }
-        out += c;
+// A name as its 8 + 3 character fields. DOS wildcards: "*" fills the rest of
+// the name or extension with "?", and "?" matches any character there, a
+// missing one included.
+std::string NameFields(std::string_view name, bool isPattern) {
+  std::string base(name);
+  std::string ext = isPattern ? "*" : "";
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) {
+    base = name.substr(0, dot);
+    ext = name.substr(dot + 1);
+  }
+  auto expand = [](std::string_view part, std::size_t width) {
+    std::string out;
+    for (char c : part) {
+      if (out.size() == width) break;
+      if (c == '*') {
+        out.resize(width, '?');
+        break;
       }
-      out.resize(width, ' ');
-      return out;
-    };
-    return expand(base, 8) + expand(ext, 3);
+      out += c;
+    }
+    out.resize(width, ' ');
+    return out;
   };
-  const std::string p = fields(UpperCase(pattern), true);
-  const std::string n = fields(dosName, false);
+  return expand(base, 8) + expand(ext, 3);
+}
+
+bool MatchesPattern(std::string_view patternFields, std::string_view dosName) {
+  const std::string_view p = patternFields;
+  const std::string n = NameFields(dosName, false);
   for (std::size_t i = 0; i < p.size(); ++i) {
     if (p[i] != '?' && p[i] != n[i]) return false;
   }
@@ -340,14 +342,17 @@ void RunCommand(std::string_view line) {
 
 std::string WideListing(std::string_view pattern) {
   std::string out = "Directory of C:\\.\r\n";
-  std::vector<DosEntry> files;
-  for (DosEntry& e : DosDirectory()) {
-    if (e.isFile && MatchesPattern(pattern, e.dosName)) files.push_back(std::move(e));
-  }
+  const std::string wanted = NameFields(UpperCase(pattern), true);
+  std::vector<DosEntry> files = DosDirectory();
+  std::erase_if(files, [&](const DosEntry& e) { return !e.isFile || !MatchesPattern(wanted, e.dosName); });
   if (files.empty()) return out + "File " + std::string(pattern) + " not found.\r\n";
-  std::sort(files.begin(), files.end(),
-            [](const DosEntry& a, const DosEntry& b) { return a.dosName < b.dosName; });
+  // The entries come in host byte order, as a rule this order already.
+  auto byDosName = [](const DosEntry& a, const DosEntry& b) { return a.dosName < b.dosName; };
+  if (!std::is_sorted(files.begin(), files.end(), byDosName)) {
+    std::sort(files.begin(), files.end(), byDosName);
+  }
 
+  out.reserve(out.size() + 16 * files.size() + 128);
   std::uintmax_t bytes = 0;
   for (const DosEntry& e : files) {
     out += e.dosName;
