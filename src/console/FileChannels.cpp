@@ -330,44 +330,6 @@ bool SizeOfFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
-// A file's size costs a system call that takes longer than everything else
-// the built-in dir does for a name, so a large directory is measured by a few
-// threads at once, each filling only its own entries. The browser itself
-// stays one thread: they have all ended before this returns, and they take
-// no signal.
-void MeasureEntries(std::vector<DosEntry>& entries) {
-  constexpr std::size_t Threads = 4;             // the calling one included
-  constexpr std::size_t LeastPerThread = 256;    // fewer cost more to start than they save
-  auto measure = [&entries](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
-    }
-  };
-  const std::size_t n = entries.size();
-  const std::size_t parts = std::clamp<std::size_t>(n / LeastPerThread, 1, Threads);
-  std::array<std::thread, Threads> helpers;
-  sigset_t all;
-  sigset_t kept;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &kept);
-  for (std::size_t p = 1; p < parts; ++p) {
-    try {
-      helpers[p] = std::thread(measure, n * p / parts, n * (p + 1) / parts);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the rest is measured here
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
-  measure(0, n / parts);
-  for (std::size_t p = 1; p < parts; ++p) {
-    if (helpers[p].joinable()) {
-      helpers[p].join();
-    } else {
-      measure(n * p / parts, n * (p + 1) / parts);
-    }
-  }
-}
-
 // The entries come in the byte order of their host names, which decides
 // which of two names differing only in case keeps the plain name; the
 // aliases come after every plain name.
@@ -381,6 +343,46 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
     if (!e.dosName.empty()) continue;
     e.dosName = AliasFor(e.hostName, taken);
     taken.insert(e.dosName);
+  }
+}
+
+// A file's size costs a system call that takes longer than everything else
+// the built-in dir does for a name, so a large directory is measured by a few
+// threads while this one gives the entries their DOS names. Each thread fills
+// only the size fields of its own entries; the browser itself stays one
+// thread, as they have all ended before this returns, and they take no signal.
+void MeasureAndName(std::vector<DosEntry>& entries) {
+  constexpr std::size_t Helpers = 4;
+  constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
+  auto measure = [&entries](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+    }
+  };
+  const std::size_t n = entries.size();
+  const std::size_t parts = std::min(Helpers, n / LeastPerHelper);
+  auto part = [&](std::size_t p) { return std::pair(n * p / parts, n * (p + 1) / parts); };
+  std::array<std::thread, Helpers> helpers;
+  sigset_t all;
+  sigset_t kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  for (std::size_t p = 0; p < parts; ++p) {
+    try {
+      helpers[p] = std::thread(measure, part(p).first, part(p).second);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the rest is measured here
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+  AssignDosNames(entries);
+  if (parts == 0) measure(0, n);
+  for (std::size_t p = 0; p < parts; ++p) {
+    if (helpers[p].joinable()) {
+      helpers[p].join();
+    } else {
+      measure(part(p).first, part(p).second);
+    }
   }
 }
 
@@ -494,8 +496,7 @@ std::vector<DosEntry> DosDirectory() {
   const std::vector<std::string>& names = CurrentDirectoryNames();
   std::vector<DosEntry> entries(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
-  MeasureEntries(entries);
-  AssignDosNames(entries);
+  MeasureAndName(entries);
   return entries;
 }
 

@@ -2,10 +2,12 @@
 // "position.zok": three bare numbers and a comment block nobody reads back.
 #include "flow/Position.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -88,10 +90,23 @@ bool HoldsThreeNumbers(const std::string& bytes) {
 bool ReadHostBytes(std::string& bytes) {
   std::string dosName;
   if (!ApplyDosNameRule(PositionFile, dosName)) return false;
-  std::ifstream in(HostNameFor(dosName), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Plain reads: a file stream would first set up the whole locale machinery
+  // of the C++ library, which costs more memory than the browser needs.
+  const int fd = open(HostNameFor(dosName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return true;
 }
 
 }  // namespace
