@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -102,17 +103,22 @@ std::string HostErrorText(int error, FileMode mode) {
 
 // Reads the rest of an open file; "" on success, else the error text.
 std::string ReadWhole(int fd, std::string& data, std::size_t expected) {
-  data.reserve(expected);
-  char buffer[65536];
+  // Straight into the text, one byte more than expected so that a file that
+  // did not grow meanwhile ends in one read.
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) return {};
+    if (data.size() < used + expected + 1) data.resize(used + expected + 1);
+    const ssize_t n = read(fd, data.data() + used, data.size() - used);
+    if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
+      data.clear();
       return HostErrorText(errno, FileMode::Input);
     }
-    data.append(buffer, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  data.resize(used);
+  return {};
 }
 
 std::string WriteWhole(int fd, std::string_view data) {
@@ -135,13 +141,15 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   if (HasPath(name)) return "Path not found";
   std::string spelled;
   if (!ShortenName(name, false, spelled)) return "Bad file name";
-  const std::string host = HostNameFor(spelled);
-
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (mode == FileMode::Input) flags |= O_RDONLY;
   if (mode == FileMode::Output) flags |= O_WRONLY | O_CREAT | O_TRUNC;
   if (mode == FileMode::Binary) flags |= O_RDWR | O_CREAT;
-  const int fd = open(host.c_str(), flags, 0666);
+  // A file that opens under the upper-case spelling is the one the lookup
+  // would find (the status line opens the selected map in every pass);
+  // anything else goes through the lookup.
+  int fd = mode == FileMode::Input ? open(UpperCase(spelled).c_str(), flags) : -1;
+  if (fd < 0) fd = open(HostNameFor(spelled).c_str(), flags, 0666);
   if (fd < 0) return HostErrorText(errno, mode);
 
   struct stat info {};
@@ -348,41 +356,40 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
 
 // A file's size costs a system call that takes longer than everything else
 // the built-in dir does for a name, so a large directory is measured by a few
-// threads while this one gives the entries their DOS names. Each thread fills
-// only the size fields of its own entries; the browser itself stays one
-// thread, as they have all ended before this returns, and they take no signal.
+// threads, taking runs of entries in turn, while this one first gives the
+// entries their DOS names and then joins in. A thread writes only the size
+// fields of the entries it took. The browser itself stays one thread: the
+// helpers have all ended before this returns, and they take no signal.
 void MeasureAndName(std::vector<DosEntry>& entries) {
   constexpr std::size_t Helpers = 4;
   constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
-  auto measure = [&entries](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+  constexpr std::size_t Run = 64;
+  const std::size_t n = entries.size();
+  std::atomic<std::size_t> next{0};
+  auto measure = [&entries, &next, n] {
+    for (std::size_t from = next.fetch_add(Run); from < n; from = next.fetch_add(Run)) {
+      for (std::size_t i = from; i < std::min(from + Run, n); ++i) {
+        entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+      }
     }
   };
-  const std::size_t n = entries.size();
-  const std::size_t parts = std::min(Helpers, n / LeastPerHelper);
-  auto part = [&](std::size_t p) { return std::pair(n * p / parts, n * (p + 1) / parts); };
   std::array<std::thread, Helpers> helpers;
   sigset_t all;
   sigset_t kept;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &kept);
-  for (std::size_t p = 0; p < parts; ++p) {
+  for (std::size_t h = 0; h < std::min(Helpers, n / LeastPerHelper); ++h) {
     try {
-      helpers[p] = std::thread(measure, part(p).first, part(p).second);
+      helpers[h] = std::thread(measure);
     } catch (const std::system_error&) {
-      break;  // no thread to be had: the rest is measured here
+      break;  // no thread to be had: this one measures the rest
     }
   }
   pthread_sigmask(SIG_SETMASK, &kept, nullptr);
   AssignDosNames(entries);
-  if (parts == 0) measure(0, n);
-  for (std::size_t p = 0; p < parts; ++p) {
-    if (helpers[p].joinable()) {
-      helpers[p].join();
-    } else {
-      measure(part(p).first, part(p).second);
-    }
+  measure();
+  for (std::thread& h : helpers) {
+    if (h.joinable()) h.join();
   }
 }
 
@@ -429,6 +436,14 @@ long FileLength(int channel, std::source_location at) {
 }
 
 int ReadByteAt(int channel, long position, std::source_location at) {
+  // The cut of the listing reads every byte this way.
+  if (channel >= 1 && channel < ChannelCount && position >= 1) {
+    const Channel& c = channels[channel];
+    if (c.open && c.loaded && c.mode == FileMode::Binary) {
+      const auto offset = static_cast<std::size_t>(position - 1);
+      return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
+    }
+  }
   const Channel& c = Require(channel, FileMode::Binary, at);
   if (position < 1) StopWithError("Bad record number", at);
   const auto offset = static_cast<std::size_t>(position - 1);

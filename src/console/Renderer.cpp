@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -93,6 +94,11 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
   int nextRow = 0;     // where the terminal cursor stands after the last cell
   int nextColumn = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
+    // An idle browser presents unchanged rows hundreds of times a second.
+    const std::size_t rowStart = static_cast<std::size_t>(row - 1) * ScreenColumns * 2;
+    if (!full && std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
+      continue;
+    }
     for (int column = 1; column <= ScreenColumns; ++column) {
       const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
       if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1]) continue;

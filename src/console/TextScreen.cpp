@@ -124,6 +124,17 @@ struct Digits {
 };
 
 Digits SignificantDigitsOf(double size) {
+  // Whole values of up to seven digits, all that the program shows, are
+  // their own digits: nothing to round.
+  if (size < 1e7 && size == std::floor(size)) {
+    std::string d = std::to_string(static_cast<long>(size));
+    int e = 0;
+    while (d.size() > 1 && d.back() == '0') {
+      d.pop_back();
+      ++e;
+    }
+    return {d, e};
+  }
   // 40 digits after the point show the exact decimal expansion far enough
   // that printf's own rounding never reaches the eighth digit.
   char text[64];
