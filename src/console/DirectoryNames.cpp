@@ -47,14 +47,25 @@ void ReadNames() {
     }
     closedir(d);
   }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(read.size());
-  for (std::size_t i = 0; i < read.size(); ++i) order[i] = {OrderKey(read[i]), static_cast<std::uint32_t>(i)};
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) order[i] = {OrderKey(read[i]), i};
   std::sort(order.begin(), order.end(), [&read](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : read[a.second] < read[b.second];
   });
-  names.clear();
-  names.reserve(read.size());
-  for (const auto& o : order) names.push_back(std::move(read[o.second]));
+  // The names move to their places in place, one cycle of the order at a time.
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (order[k].second == k) continue;
+    std::string held = std::move(read[k]);
+    std::size_t j = k;
+    for (std::size_t from = order[j].second; from != k; from = order[j].second) {
+      read[j] = std::move(read[from]);
+      order[j].second = j;
+      j = from;
+    }
+    read[j] = std::move(held);
+    order[j].second = j;
+  }
+  names.swap(read);
 }
 
 void Unwatch() {

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -31,8 +32,8 @@ struct Channel {
   FileMode mode = FileMode::Input;
   int fd = -1;            // kept from the open to the close
   long length = 0;        // input and binary: the length at the open
-  bool loaded = false;    // input and binary: data holds the whole file
-  std::string data;       // input and binary: the whole file; output: pending text
+  bool complete = false;  // input and binary: data reaches the end of the file
+  std::string data;       // input and binary: the file as far as read; output: pending text
   std::size_t next = 0;   // input: the next byte to read
 };
 
@@ -101,23 +102,21 @@ std::string HostErrorText(int error, FileMode mode) {
   return "Device I/O error";
 }
 
-// Reads the rest of an open file; "" on success, else the error text.
-std::string ReadWhole(int fd, std::string& data, std::size_t expected) {
-  // Straight into the text, one byte more than expected so that a file that
-  // did not grow meanwhile ends in one read.
-  std::size_t used = 0;
-  for (;;) {
-    if (data.size() < used + expected + 1) data.resize(used + expected + 1);
-    const ssize_t n = read(fd, data.data() + used, data.size() - used);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      data.clear();
-      return HostErrorText(errno, FileMode::Input);
-    }
-    used += static_cast<std::size_t>(n);
+// Reads on, straight into the channel's text, until it holds `wanted` bytes
+// or the file ends; "" on success, else the error text. The cut of a long
+// listing needs only its start.
+std::string ReadUpTo(Channel& c, std::size_t wanted) {
+  constexpr std::size_t Block = 65536;
+  if (c.data.capacity() == 0) c.data.reserve(static_cast<std::size_t>(c.length) + 1);
+  while (!c.complete && c.data.size() < wanted) {
+    const std::size_t used = c.data.size();
+    c.data.resize(used + Block);
+    const ssize_t n = read(c.fd, c.data.data() + used, Block);
+    c.data.resize(used + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return HostErrorText(errno, FileMode::Input);
+    if (n == 0) c.complete = true;
   }
-  data.resize(used);
   return {};
 }
 
@@ -189,11 +188,6 @@ Channel& Require(int channel, FileMode mode, std::source_location at) {
   }
   Channel& c = channels[channel];
   if (c.mode != mode) StopWithError("Bad file mode", at);
-  if (mode != FileMode::Output && !c.loaded) {
-    const std::string error = ReadWhole(c.fd, c.data, static_cast<std::size_t>(c.length));
-    if (!error.empty()) StopWithError(error, at);
-    c.loaded = true;
-  }
   return c;
 }
 
@@ -285,7 +279,7 @@ bool IsValidDosName(std::string_view upper) {
 
 // The short name a DOS drive gives a host name it cannot show: six characters
 // of the name, "~" and a number, three of the extension.
-std::string AliasFor(std::string_view host, const std::unordered_set<std::string>& taken) {
+std::string AliasFor(std::string_view host, const std::function<bool(const std::string&)>& taken) {
   std::string upper = UpperCase(host);
   upper.erase(0, upper.find_first_not_of('.'));
   std::string base = upper;
@@ -311,7 +305,7 @@ std::string AliasFor(std::string_view host, const std::unordered_set<std::string
     const std::string tail = "~" + std::to_string(n);
     std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
     if (!ext.empty()) alias += "." + ext;
-    if (taken.count(alias) == 0) return alias;
+    if (!taken(alias)) return alias;
   }
 }
 
@@ -341,16 +335,33 @@ bool SizeOfFile(const char* name, std::uintmax_t& size) {
 // The entries come in the byte order of their host names, which decides
 // which of two names differing only in case keeps the plain name; the
 // aliases come after every plain name.
+//
+// A name spelled all in upper case sorts before its other case variants, so
+// it always keeps its plain name; only a name with a lower-case letter can
+// find its plain name taken. So only those names' plain names and the
+// aliases need a set: the upper-case ones are looked up among the entries.
 void AssignDosNames(std::vector<DosEntry>& entries) {
-  std::unordered_set<std::string> taken(2 * entries.size());
+  std::unordered_set<std::string> takenByOthers;
+  auto taken = [&](const std::string& dosName) {
+    const auto e = std::lower_bound(entries.begin(), entries.end(), dosName,
+                                    [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
+    return (e != entries.end() && e->hostName == dosName && IsValidDosName(dosName)) ||
+           takenByOthers.count(dosName) > 0;
+  };
   for (DosEntry& e : entries) {
     std::string upper = UpperCase(e.hostName);
-    if (IsValidDosName(upper) && taken.insert(upper).second) e.dosName = std::move(upper);
+    if (!IsValidDosName(upper)) continue;
+    if (upper == e.hostName) {
+      e.dosName = std::move(upper);
+    } else if (!taken(upper)) {
+      takenByOthers.insert(upper);
+      e.dosName = std::move(upper);
+    }
   }
   for (DosEntry& e : entries) {
     if (!e.dosName.empty()) continue;
     e.dosName = AliasFor(e.hostName, taken);
-    taken.insert(e.dosName);
+    takenByOthers.insert(e.dosName);
   }
 }
 
@@ -432,27 +443,31 @@ long FileLength(int channel, std::source_location at) {
   }
   const Channel& c = channels[channel];
   if (c.mode == FileMode::Output) return static_cast<long>(c.data.size());
-  return c.loaded ? static_cast<long>(c.data.size()) : c.length;
+  return c.complete ? static_cast<long>(c.data.size()) : c.length;
 }
 
 int ReadByteAt(int channel, long position, std::source_location at) {
   // The cut of the listing reads every byte this way.
   if (channel >= 1 && channel < ChannelCount && position >= 1) {
     const Channel& c = channels[channel];
-    if (c.open && c.loaded && c.mode == FileMode::Binary) {
-      const auto offset = static_cast<std::size_t>(position - 1);
+    const auto offset = static_cast<std::size_t>(position - 1);
+    if (c.open && c.mode == FileMode::Binary && (offset < c.data.size() || c.complete)) {
       return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
     }
   }
-  const Channel& c = Require(channel, FileMode::Binary, at);
+  Channel& c = Require(channel, FileMode::Binary, at);
   if (position < 1) StopWithError("Bad record number", at);
   const auto offset = static_cast<std::size_t>(position - 1);
+  const std::string error = ReadUpTo(c, offset + 1);
+  if (!error.empty()) StopWithError(error, at);
   if (offset >= c.data.size()) return 0;
   return static_cast<unsigned char>(c.data[offset]);
 }
 
 float ReadNumber(int channel, std::source_location at) {
   Channel& c = Require(channel, FileMode::Input, at);
+  const std::string error = ReadUpTo(c, std::string::npos);
+  if (!error.empty()) StopWithError(error, at);
   const std::string& d = c.data;
   std::size_t& i = c.next;
   while (i < d.size() && d[i] == ' ') ++i;

@@ -124,13 +124,20 @@ std::string NameFields(std::string_view name, bool isPattern) {
   return expand(base, 8) + expand(ext, 3);
 }
 
+// The name's own fields are taken in place: the built-in dir matches every
+// entry of a directory that may hold tens of thousands.
 bool MatchesPattern(std::string_view patternFields, std::string_view dosName) {
-  const std::string_view p = patternFields;
-  const std::string n = NameFields(dosName, false);
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  }
-  return true;
+  const std::size_t dot = dosName.rfind('.');
+  const std::string_view base = dosName.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : dosName.substr(dot + 1);
+  auto matches = [&](std::string_view part, std::size_t from, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) {
+      const char p = patternFields[from + i];
+      if (p != '?' && p != (i < part.size() ? part[i] : ' ')) return false;
+    }
+    return true;
+  };
+  return matches(base, 0, 8) && matches(ext, 8, 3);
 }
 
 std::string Grouped(std::uintmax_t value) {

@@ -65,6 +65,21 @@ TEST_F(DirectoryNamesTest, ManyChangesBetweenTwoLooks) {
   EXPECT_EQ(names, Listed());
 }
 
+TEST_F(DirectoryNamesTest, ReadInByteOrder) {
+  // Names alike in their first eight bytes or shorter than eight, case
+  // variants, bytes above 127, and enough of them to take many moves.
+  const std::vector<std::string> tricky = {
+      "a", "A", "ab", "aB", "MAP0001.MAP", "MAP0001.MA", "MAP0001.MAPX", "MAP00010.MAP",
+      "MAP0001", "MAP000", "\xe9t\xe9.map", "\xc9T\xc9.MAP", "Z", "_", "~1", "a b.map",
+  };
+  fs::create_directory("fresh");
+  fs::current_path("fresh");
+  for (const std::string& n : tricky) std::ofstream(n).close();
+  for (int i = 0; i < 700; ++i) std::ofstream("SAMEPREF" + std::to_string(i * 7919 % 1000)).close();
+  EXPECT_EQ(CurrentDirectoryNames(), Listed());
+  fs::current_path(dir);
+}
+
 TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
   WriteFile("OUTER.MAP", "m");
   fs::create_directory("inner");
