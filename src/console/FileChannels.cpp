@@ -372,8 +372,9 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
 // fields of the entries it took. The browser itself stays one thread: the
 // helpers have all ended before this returns, and they take no signal.
 void MeasureAndName(std::vector<DosEntry>& entries) {
-  constexpr std::size_t Helpers = 4;
+  constexpr std::size_t Helpers = 8;
   constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
+  const std::size_t processors = std::max(std::thread::hardware_concurrency(), 2u);
   constexpr std::size_t Run = 64;
   const std::size_t n = entries.size();
   std::atomic<std::size_t> next{0};
@@ -389,7 +390,7 @@ void MeasureAndName(std::vector<DosEntry>& entries) {
   sigset_t kept;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &kept);
-  for (std::size_t h = 0; h < std::min(Helpers, n / LeastPerHelper); ++h) {
+  for (std::size_t h = 0; h < std::min({Helpers, processors - 1, n / LeastPerHelper}); ++h) {
     try {
       helpers[h] = std::thread(measure);
     } catch (const std::system_error&) {
