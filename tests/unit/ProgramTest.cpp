@@ -57,7 +57,7 @@ void ProgramTest::Remove(const std::string& name) const { fs::remove(fs::path(di
 
 void ProgramTest::AddMaps(int count, std::size_t bytes) const {
   for (int i = 1; i <= count; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
     WriteFile(name, std::string(bytes, 'x'));
   }

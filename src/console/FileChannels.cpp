@@ -1,0 +1,488 @@
+// The current directory seen as a DOS drive: 8.3 names matched to host files
+// case-insensitively, files read whole at open and written whole at close.
+#include "console/FileChannels.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "console/Keyboard.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+struct Channel {
+  bool open = false;
+  FileMode mode = FileMode::Input;
+  int fd = -1;            // output only: kept from the open to the close
+  std::string data;       // input and binary: the whole file; output: pending text
+  std::size_t next = 0;   // input: the next byte to read
+};
+
+std::array<Channel, ChannelCount> channels;  // index 0 is never used
+bool stopping = false;
+
+bool IsForbidden(unsigned char c) {
+  static constexpr std::string_view forbidden = "\"+,:;<=>[]|";
+  return c < 32 || forbidden.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+void TrimTrailingBlanks(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+// The 8.3 rule with or without the upper-casing: a new file keeps the
+// program's own spelling.
+bool ShortenName(std::string_view name, bool upper, std::string& out) {
+  for (char c : name) {
+    if (IsForbidden(static_cast<unsigned char>(c))) return false;
+  }
+  std::string base;
+  std::string ext;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    // A name of more than eight characters goes on as the extension.
+    base = name.substr(0, 8);
+    if (name.size() > 8) ext = name.substr(8, 3);
+  } else {
+    base = name.substr(0, std::min<std::size_t>(dot, 8));
+    ext = name.substr(dot + 1, 3);
+  }
+  TrimTrailingBlanks(base);
+  TrimTrailingBlanks(ext);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  out = ext.empty() ? base : base + "." + ext;
+  if (upper) out = UpperCase(out);
+  return true;
+}
+
+bool HasPath(std::string_view name) {
+  return name.find_first_of("/\\") != std::string_view::npos;
+}
+
+std::string HostErrorText(int error, FileMode mode) {
+  if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
+  if (error == ENOTDIR) return "Path not found";
+  if (error == EACCES || error == EPERM || error == EISDIR || error == ELOOP) {
+    return "Path/File access error";
+  }
+  if (error == EROFS || error == ETXTBSY || error == EBUSY || error == EAGAIN) {
+    return "Permission denied";
+  }
+  if (error == EMFILE || error == ENFILE) return "Too many files";
+  if (error == ENOSPC || error == EDQUOT) return "Disk full";
+  if (error == ENXIO || error == ENODEV) return "Disk not ready";
+  if (error == ENAMETOOLONG) return "Bad file name";
+  return "Device I/O error";
+}
+
+// Reads the rest of an open file; "" on success, else the error text.
+std::string ReadWhole(int fd, std::string& data) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return {};
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return HostErrorText(errno, FileMode::Input);
+    }
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string WriteWhole(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return HostErrorText(errno, FileMode::Output);
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// Opens the channel; "" on success, else the error text with nothing changed.
+std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
+  if (channel < 1 || channel >= ChannelCount) return "Bad file name or number";
+  if (channels[channel].open) return "File already open";
+  // No subdirectories: a name from the listing never reaches outside the directory.
+  if (HasPath(name)) return "Path not found";
+  std::string spelled;
+  if (!ShortenName(name, false, spelled)) return "Bad file name";
+  const std::string host = HostNameFor(spelled);
+
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (mode == FileMode::Input) flags |= O_RDONLY;
+  if (mode == FileMode::Output) flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode == FileMode::Binary) flags |= O_RDWR | O_CREAT;
+  const int fd = open(host.c_str(), flags, 0666);
+  if (fd < 0) return HostErrorText(errno, mode);
+
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return "Path/File access error";
+  }
+  Channel opened;
+  opened.mode = mode;
+  if (mode == FileMode::Output) {
+    opened.fd = fd;
+  } else {
+    std::string error = ReadWhole(fd, opened.data);
+    close(fd);
+    if (!error.empty()) return error;
+  }
+  opened.open = true;
+  channels[channel] = std::move(opened);
+  return {};
+}
+
+// Closes the channel; "" on success, else the error text (closed anyway).
+std::string CloseChannel(Channel& c) {
+  std::string error;
+  if (c.open && c.mode == FileMode::Output) {
+    error = WriteWhole(c.fd, c.data);
+    if (close(c.fd) != 0 && error.empty() && errno != EINTR) {
+      error = HostErrorText(errno, FileMode::Output);
+    }
+  }
+  c = Channel{};
+  return error;
+}
+
+Channel& Require(int channel, FileMode mode, std::source_location at) {
+  if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
+    StopWithError("Bad file name or number", at);
+  }
+  if (channels[channel].mode != mode) StopWithError("Bad file mode", at);
+  return channels[channel];
+}
+
+// A field that is not a plain number gives its leading numeric part, else 0.
+float NumberFromField(std::string_view field) {
+  std::size_t p = 0;
+  bool negative = false;
+  if (p < field.size() && (field[p] == '+' || field[p] == '-')) negative = field[p++] == '-';
+  auto isDigit = [&](std::size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+
+  std::string text;
+  int digits = 0;
+  bool seenNonZero = false;
+  int zerosAfterPoint = 0;
+  int integerDigits = 0;
+  for (; isDigit(p); ++p, ++digits) {
+    text += field[p];
+    if (field[p] != '0') seenNonZero = true;
+    if (seenNonZero) ++integerDigits;
+  }
+  if (p < field.size() && field[p] == '.') {
+    text += field[p++];
+    for (; isDigit(p); ++p, ++digits) {
+      text += field[p];
+      if (field[p] != '0') seenNonZero = true;
+      if (!seenNonZero) ++zerosAfterPoint;
+    }
+  }
+  if (digits == 0 || !seenNonZero) return 0;
+
+  long exponent = 0;
+  if (p < field.size() && std::string_view("EeDd").find(field[p]) != std::string_view::npos) {
+    std::size_t q = p + 1;
+    bool negativeExponent = false;
+    if (q < field.size() && (field[q] == '+' || field[q] == '-')) negativeExponent = field[q++] == '-';
+    if (isDigit(q)) {
+      for (; isDigit(q); ++q) exponent = std::min(exponent * 10 + (field[q] - '0'), 1000000L);
+      if (negativeExponent) exponent = -exponent;
+      text += 'e' + std::to_string(exponent);
+    }
+  }
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: the power of ten of the first
+    // significant digit tells which.
+    const long magnitude = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
+    value = exponent + magnitude > 0 ? DBL_MAX : 0;
+  }
+  if (value > FLT_MAX) value = FLT_MAX;
+  const float size = static_cast<float>(value);
+  return negative ? -size : size;
+}
+
+// The stop's text goes to the console as plain characters: every cell keeps
+// the attribute it had.
+void WritePlain(std::string_view text) {
+  for (char c : text) {
+    if (Screen.column > ScreenColumns) WriteLine();
+    const int row = Screen.row;
+    const int column = Screen.column;
+    const int attribute = AttributeAt(row, column);
+    Write(std::string_view(&c, 1));
+    SetAttribute(row, column, attribute);
+  }
+}
+
+// "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
+std::string RoutineName(std::string_view function) {
+  function = function.substr(0, function.find('('));
+  const std::size_t blank = function.rfind(' ');
+  if (blank != std::string_view::npos) function.remove_prefix(blank + 1);
+  const std::size_t scope = function.rfind("::");
+  if (scope != std::string_view::npos) function.remove_prefix(scope + 2);
+  return std::string(function);
+}
+
+bool IsValidDosName(std::string_view upper) {
+  if (upper.empty() || upper.front() == '.') return false;
+  for (char c : upper) {
+    const auto u = static_cast<unsigned char>(c);
+    if (IsForbidden(u) || c == ' ' || c == '*' || c == '?' || c == '\\') return false;
+  }
+  const std::size_t dot = upper.find('.');
+  if (dot == std::string_view::npos) return upper.size() <= 8;
+  const std::size_t ext = upper.size() - dot - 1;
+  return dot <= 8 && ext >= 1 && ext <= 3 && upper.find('.', dot + 1) == std::string_view::npos;
+}
+
+// The short name a DOS drive gives a host name it cannot show: six characters
+// of the name, "~" and a number, three of the extension.
+std::string AliasFor(std::string_view host, const std::set<std::string>& taken) {
+  std::string upper = UpperCase(host);
+  upper.erase(0, upper.find_first_not_of('.'));
+  std::string base = upper;
+  std::string ext;
+  const std::size_t dot = upper.rfind('.');
+  if (dot != std::string::npos) {
+    base = upper.substr(0, dot);
+    ext = upper.substr(dot + 1);
+  }
+  auto clean = [](std::string& part) {
+    std::string out;
+    for (char c : part) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == ' ' || c == '.') continue;
+      out += (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : c;
+    }
+    part = out;
+  };
+  clean(base);
+  clean(ext);
+  ext = ext.substr(0, 3);
+  for (unsigned n = 1;; ++n) {
+    const std::string tail = "~" + std::to_string(n);
+    std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
+    if (!ext.empty()) alias += "." + ext;
+    if (taken.count(alias) == 0) return alias;
+  }
+}
+
+}  // namespace
+
+int FreeChannel() {
+  for (int c = 1; c < ChannelCount; ++c) {
+    if (!channels[c].open) return c;
+  }
+  StopWithError("Too many files");
+}
+
+void OpenFile(int channel, std::string_view name, FileMode mode, std::source_location at) {
+  const std::string error = OpenChannel(channel, name, mode);
+  if (!error.empty()) StopWithError(error, at);
+}
+
+bool TryOpenFile(int channel, std::string_view name, FileMode mode) {
+  return OpenChannel(channel, name, mode).empty();
+}
+
+void CloseFile(int channel, std::source_location at) {
+  if (channel < 1 || channel >= ChannelCount) StopWithError("Bad file name or number", at);
+  const std::string error = CloseChannel(channels[channel]);
+  if (!error.empty()) StopWithError(error, at);
+}
+
+void CloseAllFiles() {
+  std::string error;
+  for (Channel& c : channels) {
+    std::string closing = CloseChannel(c);
+    if (error.empty()) error = closing;
+  }
+  if (!error.empty()) StopWithError(error);
+}
+
+long FileLength(int channel, std::source_location at) {
+  if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
+    StopWithError("Bad file name or number", at);
+  }
+  return static_cast<long>(channels[channel].data.size());
+}
+
+int ReadByteAt(int channel, long position, std::source_location at) {
+  const Channel& c = Require(channel, FileMode::Binary, at);
+  if (position < 1) StopWithError("Bad record number", at);
+  const auto offset = static_cast<std::size_t>(position - 1);
+  if (offset >= c.data.size()) return 0;
+  return static_cast<unsigned char>(c.data[offset]);
+}
+
+float ReadNumber(int channel, std::source_location at) {
+  Channel& c = Require(channel, FileMode::Input, at);
+  const std::string& d = c.data;
+  std::size_t& i = c.next;
+  while (i < d.size() && d[i] == ' ') ++i;
+  if (i >= d.size()) StopWithError("Input past end of file", at);
+
+  const std::size_t start = i;
+  while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
+  const std::string_view field(d.data() + start, i - start);
+
+  auto consumeLineEnd = [&] {
+    if (i < d.size() && d[i] == '\r') {
+      ++i;
+      if (i < d.size() && d[i] == '\n') ++i;
+    }
+  };
+  if (i < d.size()) {
+    if (d[i] == ',') {
+      ++i;
+    } else if (d[i] == '\r') {
+      consumeLineEnd();
+    } else {
+      while (i < d.size() && d[i] == ' ') ++i;
+      if (i < d.size() && d[i] == ',') {
+        ++i;
+      } else {
+        consumeLineEnd();
+      }
+    }
+  }
+  return NumberFromField(field);
+}
+
+void Write(int channel, std::string_view text, std::source_location at) {
+  Require(channel, FileMode::Output, at).data.append(text);
+}
+
+void WriteLine(int channel, std::string_view text, std::source_location at) {
+  Channel& c = Require(channel, FileMode::Output, at);
+  c.data.append(text);
+  c.data.append("\r\n");
+}
+
+void WriteNumber(int channel, float value, std::source_location at) {
+  Write(channel, PrintFormat(value), at);
+}
+
+void WriteDataLine(int channel, float value, std::source_location at) {
+  WriteLine(channel, DataForm(value), at);
+}
+
+bool ApplyDosNameRule(std::string_view name, std::string& dosName) {
+  return ShortenName(name, true, dosName);
+}
+
+std::vector<DosEntry> DosDirectory() {
+  std::vector<DosEntry> entries;
+  DIR* d = opendir(".");
+  if (d == nullptr) return entries;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DosEntry entry;
+    entry.hostName = name;
+    struct stat info {};
+    if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      entry.isFile = true;
+      entry.size = static_cast<std::uintmax_t>(info.st_size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  closedir(d);
+
+  // Host names in byte order decide which of two names differing only in
+  // case keeps the plain name; the aliases come after every plain name.
+  std::sort(entries.begin(), entries.end(),
+            [](const DosEntry& a, const DosEntry& b) { return a.hostName < b.hostName; });
+  std::set<std::string> taken;
+  for (DosEntry& e : entries) {
+    const std::string upper = UpperCase(e.hostName);
+    if (IsValidDosName(upper) && taken.insert(upper).second) e.dosName = upper;
+  }
+  for (DosEntry& e : entries) {
+    if (!e.dosName.empty()) continue;
+    e.dosName = AliasFor(e.hostName, taken);
+    taken.insert(e.dosName);
+  }
+  return entries;
+}
+
+std::string HostNameFor(std::string_view dosName) {
+  const std::string upper = UpperCase(dosName);
+  const std::vector<DosEntry> entries = DosDirectory();
+  for (const DosEntry& e : entries) {
+    if (e.dosName == upper) return e.hostName;
+  }
+  for (const DosEntry& e : entries) {
+    if (UpperCase(e.hostName) == upper) return e.hostName;
+  }
+  return std::string(dosName);
+}
+
+std::string CurrentDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  return text;
+}
+
+void EndProgram() {
+  CloseAllFiles();
+  CloseTerminalAndExit(0);
+}
+
+void StopWithError(std::string_view text, std::source_location at) {
+  // A failure while stopping (a file that cannot be written out, a broken
+  // terminal) must not loop back here.
+  if (stopping) CloseTerminalAndExit(0);
+  stopping = true;
+  struct Unwind {
+    ~Unwind() { stopping = false; }
+  } unwind;
+
+  std::string message(text);
+  const std::string routine = RoutineName(at.function_name());
+  if (!routine.empty()) message += " in " + routine;
+  WriteLine();
+  WritePlain(message);
+  WriteLine();
+  for (Channel& c : channels) CloseChannel(c);  // best effort: the stop is under way
+  WriteLine();
+  WritePlain("Hit any key to return to system");
+  PauseTerminal(500);
+  DiscardKeys();
+  WaitKey();
+  WriteLine();
+  CloseTerminalAndExit(0);
+}

@@ -1,0 +1,96 @@
+// Runs a program found by the interpreter, or the COMSPEC interpreter, with
+// the terminal handed over; waits for it like system() but without a shell.
+#include "host/ProgramStart.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "console/FileChannels.h"
+#include "console/Keyboard.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+[[noreturn]] void ExecChild(const std::string& path, const std::vector<std::string>& arguments,
+                            int report) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (int s = 1; s < NSIG; ++s) {
+    if (s != SIGKILL && s != SIGSTOP) sigaction(s, &standard, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  const int error = errno;
+  ssize_t ignored = write(report, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
+}  // namespace
+
+void StartProgram(const std::string& line, const std::string& path,
+                  const std::vector<std::string>& arguments) {
+  (void)line;
+  int report[2];
+  if (pipe(report) != 0) StopWithError("Out of memory");
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report[1], F_SETFD, FD_CLOEXEC);
+
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction oldInt {};
+  struct sigaction oldQuit {};
+
+  SuspendTerminal();
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t child = fork();
+  if (child == 0) ExecChild(path, arguments, report[1]);
+  const int forkError = errno;
+  close(report[1]);
+
+  int execError = 0;
+  if (child > 0) {
+    ssize_t n;
+    do {
+      n = read(report[0], &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(report[0]);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  ResumeTerminal();
+
+  if (child < 0) {
+    StopWithError(forkError == ENOMEM || forkError == EAGAIN ? "Out of memory"
+                                                             : "Illegal function call");
+  }
+  if (execError == 0) return;
+  if (execError == ENOMEM || execError == E2BIG) StopWithError("Out of memory");
+  // With COMSPEC set the program is the interpreter itself, which could not
+  // be started; otherwise the built-in interpreter answers as DOS would.
+  const char* comspec = std::getenv("COMSPEC");
+  if (comspec != nullptr && *comspec != '\0') StopWithError("Illegal function call");
+  WriteLine("Bad command or file name");
+  Write("Press any key to continue . . .");
+  WaitKey();
+  WriteLine();
+}

@@ -1,0 +1,272 @@
+// The built-in interpreter and COMSPEC on a temporary directory: the parse,
+// echo, del, program lookup and what a program is handed.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "ProgramTest.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "flow/StartUp.h"
+#include "host/CommandShell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandShellTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("COMSPEC");
+    ProgramTest::TearDown();
+  }
+
+  void MakeProgram(const std::string& relative) const {
+    const fs::path p = fs::path(dir) / relative;
+    fs::create_directories(p.parent_path());
+    WriteFile(relative, "#!/bin/sh\nexit 0\n");
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+  }
+
+  // Runs a call that must end the program through the stop; returns the
+  // screen rows joined by line feeds.
+  std::string Stopped(const std::function<void()>& call) {
+    fake::QueueIdle(1);
+    fake::QueueBytes("x");
+    try {
+      call();
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.status, 0);
+      std::string rows;
+      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
+      return rows;
+    }
+    ADD_FAILURE() << "the program did not stop";
+    return {};
+  }
+
+  std::string savedPath;
+};
+
+// The listing without its last line, whose free bytes can change meanwhile.
+std::string WithoutFreeBytes(const std::string& listing) {
+  const std::size_t end = listing.rfind("\r\n", listing.size() - 3);
+  return listing.substr(0, end);
+}
+
+TEST_F(CommandShellTest, EchoRedirectionWithAndWithoutBlanks) {
+  struct Case {
+    std::string line;
+    std::string file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"echo bla>!bla.bla", "!bla.bla", "bla\r\n"},
+      {"echo bla> out2.txt", "out2.txt", "bla\r\n"},
+      {"echo bla > out1.txt", "out1.txt", "bla \r\n"},  // the blank before ">" is text
+      {"  Echo two words>out3.txt", "out3.txt", "two words\r\n"},
+      {"ECHO>out4.txt", "out4.txt", "ECHO is on.\r\n"},
+  };
+  ClearScreen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunCommand(c.line);
+    EXPECT_EQ(ReadFile(c.file), c.bytes);
+  }
+  EXPECT_EQ(RowText(1), std::string(80, ' '));  // nothing went to the screen
+  EXPECT_EQ(Screen.row, 1);
+
+  RunCommand("echo more>>OUT1.TXT");
+  EXPECT_EQ(ReadFile("out1.txt"), "bla \r\nmore\r\n");
+  EXPECT_FALSE(Exists("OUT1.TXT"));
+  RunCommand("echo again>OUT1.TXT");
+  EXPECT_EQ(ReadFile("out1.txt"), "again\r\n");
+}
+
+TEST_F(CommandShellTest, EchoWritesToTheScreen) {
+  ClearScreen();
+  Locate(3, 1);
+  RunCommand("echo hello there");
+  EXPECT_EQ(RowText(3).substr(0, 12), "hello there ");
+  EXPECT_EQ(Screen.row, 4);
+  EXPECT_EQ(Screen.column, 1);
+}
+
+TEST_F(CommandShellTest, DirRedirectionWithAndWithoutBlanks) {
+  AddMaps(7);
+  WriteFile("notes.txt", "n");
+  const std::string expected = WithoutFreeBytes(WideListing("*.map"));
+  for (const char* line : {"dir *.map /w > test.zok", "dir *.map /w>test.zok",
+                           "DIR *.MAP /W >test.zok", "dir *.map/w> test.zok"}) {
+    SCOPED_TRACE(line);
+    Remove("test.zok");
+    RunCommand(line);
+    EXPECT_EQ(WithoutFreeBytes(ReadFile("test.zok")), expected);
+  }
+  EXPECT_NE(expected.find("MAP0007.MAP"), std::string::npos);
+  EXPECT_EQ(expected.find("NOTES"), std::string::npos);
+}
+
+TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
+  const fs::path game = fs::path(dir) / "game";
+  fs::create_directories(game / "sub");
+  for (const fs::path& p : {fs::path(dir) / "A.MAP", game / "a.map", game / "B.MAP",
+                            game / "sub" / "A.MAP"}) {
+    WriteFile(fs::relative(p, dir).string(), "x");
+  }
+  fs::create_directory(game / "X.MAP");
+  fs::current_path(game);
+
+  struct Case {
+    std::string line;
+    std::string screen;  // what the interpreter says, "" for nothing
+  };
+  const Case cases[] = {
+      {"del A.MAP", ""},
+      {"del a.map", "File not found"},
+      {"del *.map", "File not found"},
+      {"del ..\\A.MAP", "Path not found"},
+      {"del ../A.MAP", "Path not found"},
+      {"del sub/A.MAP", "Path not found"},
+      {"del x.map", "Access denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearScreen();
+    RunCommand(c.line);
+    EXPECT_EQ(RowText(1).substr(0, c.screen.size()), c.screen);
+    EXPECT_EQ(RowText(1).substr(c.screen.size()), std::string(80 - c.screen.size(), ' '));
+  }
+  EXPECT_FALSE(fs::exists(game / "a.map"));
+  EXPECT_TRUE(fs::exists(game / "B.MAP"));
+  EXPECT_TRUE(fs::exists(game / "sub" / "A.MAP"));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "A.MAP"));
+  EXPECT_TRUE(fs::is_directory(game / "X.MAP"));
+}
+
+TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
+  AddStandIns();
+  for (const char* name : {"$(X).MAP", "a&b.map", "`id`.map", "OTHER.MAP", "x;y.map"}) {
+    WriteFile(name, "m");
+  }
+  RunCommand("dir *.map /w > test.zok");
+  ScanListing();
+  ASSERT_EQ(Maps.mapCount, 4);  // the name with ";" is shown as a "~" alias
+
+  for (int i = 1; i <= 4; ++i) RunCommand("mapedit " + Maps.entries[i]);
+  ASSERT_EQ(StartedPrograms.size(), 4u);
+  const std::vector<std::string> hostNames = {"$(X).MAP", "a&b.map", "OTHER.MAP", "`id`.map"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(hostNames[i]);
+    EXPECT_EQ(StartedPrograms[i].line, "mapedit " + Maps.entries[i + 1]);
+    EXPECT_EQ(StartedPrograms[i].path, "./mapedit");
+    EXPECT_EQ(StartedPrograms[i].arguments, (std::vector<std::string>{"mapedit", hostNames[i]}));
+  }
+
+  RunCommand("del " + Maps.entries[1]);
+  RunCommand("del " + Maps.entries[4]);
+  EXPECT_FALSE(Exists("$(X).MAP"));
+  EXPECT_FALSE(Exists("`id`.map"));
+  for (const char* kept : {"a&b.map", "OTHER.MAP", "x;y.map", "mapedit", "blood", "test.zok"}) {
+    EXPECT_TRUE(Exists(kept)) << kept;
+  }
+}
+
+TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
+  MakeProgram("Blood");
+  MakeProgram("MAPEDIT.EXE");
+  MakeProgram("bin/Tool");
+  MakeProgram("bin/blood");       // the current directory comes first
+  WriteFile("tool", "not executable");
+  WriteFile("arena.map", "m");
+  setenv("PATH", (dir + "/bin:" + savedPath).c_str(), 1);
+
+  struct Case {
+    std::string line;
+    std::string path;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"BLOOD -map ARENA.MAP    ", "./Blood", {"BLOOD", "-map", "arena.map"}},
+      {"mapedit NEW.MAP", "./MAPEDIT.EXE", {"mapedit", "NEW.MAP"}},
+      {"TOOL -x", dir + "/bin/Tool", {"TOOL", "-x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StartedPrograms.clear();
+    RunCommand(c.line);
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].line, c.line);
+    EXPECT_EQ(StartedPrograms[0].path, c.path);
+    EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
+  }
+}
+
+TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
+  fs::create_directory(fs::path(dir) / "blood");
+  setenv("PATH", "", 1);
+  ClearScreen();
+  EXPECT_THROW(RunCommand("blood -map X.MAP"), OutOfInput);  // it waits for a key
+
+  ClearScreen();
+  fake::QueueBytes("x");
+  RunCommand("nosuchprogram");
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
+  EXPECT_EQ(RowText(2).substr(0, 31), "Press any key to continue . . .");
+  EXPECT_EQ(Screen.row, 3);
+}
+
+TEST_F(CommandShellTest, ALineOver124CharactersStops) {
+  const std::string screen =
+      Stopped([] { RunCommand("echo " + std::string(111, 'a') + ">long.txt"); });  // 125
+  EXPECT_NE(screen.find("Illegal function call"), std::string::npos);
+  EXPECT_FALSE(Exists("long.txt"));
+}
+
+TEST_F(CommandShellTest, ALineOf124CharactersRuns) {
+  const std::string line = "echo " + std::string(110, 'a') + ">a124.txt";
+  ASSERT_EQ(line.size(), 124u);
+  RunCommand(line);
+  EXPECT_EQ(ReadFile("a124.txt"), std::string(110, 'a') + "\r\n");
+}
+
+TEST_F(CommandShellTest, ComspecGetsSlashCAndTheLine) {
+  MakeProgram("shell");
+  WriteFile("!bla.bla", "b");
+  const std::string comspec = dir + "/shell";
+  setenv("COMSPEC", comspec.c_str(), 1);
+  RunCommand("del !bla.bla");
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].path, comspec);
+  EXPECT_EQ(StartedPrograms[0].arguments,
+            (std::vector<std::string>{comspec, "/C", "del !bla.bla"}));
+  EXPECT_TRUE(Exists("!bla.bla"));  // the built-in did not run
+
+  setenv("COMSPEC", (dir + "/COMMAND.COM").c_str(), 1);
+  EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"),
+            std::string::npos);
+}
+
+TEST_F(CommandShellTest, ACommandEndingOnRow25LeavesALineEnd) {
+  AddStandIns();
+  ClearScreen();
+  Locate(25, 1);
+  RunCommand("blood");
+  EXPECT_EQ(Screen.row, 24);
+  EXPECT_EQ(Screen.column, 1);
+  Locate(10, 1);
+  RunCommand("blood");
+  EXPECT_EQ(Screen.row, 10);
+}
+
+}  // namespace

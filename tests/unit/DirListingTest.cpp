@@ -1,0 +1,166 @@
+// The built-in "dir *.map /w > test.zok" against the cut of the listing: the
+// table must end up with exactly the maps a DOS drive shows, in its order.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "ProgramTest.h"
+#include "flow/BrowserState.h"
+#include "flow/MainLoop.h"
+#include "flow/StartUp.h"
+#include "host/CommandShell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Field(const std::string& name) { return name + std::string(16 - name.size(), ' '); }
+
+std::vector<std::string> Numbered(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
+    names.push_back(Field(name));
+  }
+  return names;
+}
+
+class DirListingTest : public ProgramTest {
+ protected:
+  std::vector<std::string> ScannedMaps() {
+    RunCommand("dir *.map /w > test.zok");
+    ScanListing();
+    std::vector<std::string> maps;
+    for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i) maps.push_back(Maps.entries[i]);
+    return maps;
+  }
+};
+
+TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
+  struct Case {
+    std::string label;
+    std::function<void()> fill;
+    std::vector<std::string> maps;  // as the table must hold them
+    std::size_t listed;             // names in the listing, "~" aliases included
+  };
+  auto files = [this](std::vector<std::string> names) {
+    return [this, names] {
+      for (const std::string& n : names) WriteFile(n, "0123456789");
+    };
+  };
+  auto numbered = [this](int count) { return [this, count] { AddMaps(count); }; };
+  const std::string deep(30, 'd');
+
+  const Case cases[] = {
+      {"no maps", files({"readme.txt", "map.txt"}), {}, 0},
+      {"1 map", numbered(1), Numbered(1), 1},
+      {"3 maps", numbered(3), Numbered(3), 3},
+      {"57 maps", numbered(57), Numbered(57), 57},
+      {"80 maps", numbered(80), Numbered(80), 80},
+      {"170 maps", numbered(170), Numbered(170), 170},
+      {"2000 maps", numbered(2000), Numbered(2000), 2000},
+      {"2100 maps, the first 2000 stored", numbered(2100), Numbered(2000), 2100},
+      {"upper, lower and mixed case",
+       files({"zoo.MAP", "arena.map", "Castle.Map", "B.MAP", "e1m1.mAp", "notes.txt"}),
+       {Field("ARENA.MAP"), Field("B.MAP"), Field("CASTLE.MAP"), Field("E1M1.MAP"),
+        Field("ZOO.MAP")},
+       5},
+      {"names that are not 8.3",
+       files({"averylongname.map", "my map.map", ".hidden.map", "a+b.map", "Dup.map",
+              "DUP.MAP", "ok.map", "x.mapx"}),
+       {Field("DUP.MAP"), Field("OK.MAP")},
+       8},
+      {"a directory named x.map",
+       [this] {
+         fs::create_directory(fs::path(dir) / "x.map");
+         WriteFile("y.map", "y");
+       },
+       {Field("Y.MAP")},
+       1},
+      {"a deep current directory",
+       [this, deep] {
+         fs::path p = dir;
+         for (int i = 0; i < 40; ++i) p /= deep + std::to_string(i);
+         fs::create_directories(p);
+         fs::current_path(p);
+         dir = p.string();
+         AddMaps(6);
+       },
+       Numbered(6), 6},
+  };
+
+  const std::string root = dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir = root + "/case" + std::to_string(++n);
+    fs::create_directory(dir);
+    fs::current_path(dir);
+    Restart();
+    c.fill();
+
+    EXPECT_EQ(ScannedMaps(), c.maps);
+    // The first line and the closing text must leave the cut its exact count.
+    const std::size_t length = ReadFile("test.zok").size();
+    if (c.listed > 0) {
+      EXPECT_GE(length - 16 * c.listed, 101u);
+      EXPECT_LE(length - 16 * c.listed, 116u);
+    } else {
+      EXPECT_LT(length, 117u);
+    }
+  }
+  dir = root;
+  fs::current_path(root);
+}
+
+TEST_F(DirListingTest, LayoutOfTheWideListing) {
+  AddMaps(3);
+  const std::string listing = WideListing("*.map");
+  const std::string head =
+      "Directory of C:\\.\r\n"
+      "MAP0001.MAP     MAP0002.MAP     MAP0003.MAP     \n"
+      "    3 File(s)               300 Bytes.\r\n";
+  EXPECT_EQ(listing.substr(0, head.size()), head);
+  EXPECT_TRUE(std::regex_match(listing.substr(head.size()),
+                               std::regex("    0 Dir\\(s\\)  [ 0-9,]{17} Bytes free\\.\r\n")))
+      << listing.substr(head.size());
+
+  AddMaps(5);  // a multiple of five: no line feed after the names
+  const std::string five = WideListing("*.MAP");
+  EXPECT_EQ(five.substr(19 + 5 * 16, 14), "    5 File(s) ");
+}
+
+TEST_F(DirListingTest, NoMatchingFileSaysSo) {
+  WriteFile("readme.txt", "r");
+  RunCommand("dir *.map /w > test.zok");
+  EXPECT_EQ(ReadFile("test.zok"), "Directory of C:\\.\r\nFile *.map not found.\r\n");
+}
+
+TEST_F(DirListingTest, NamesADosDriveCannotShowBecomeUniqueAliases) {
+  for (const char* name : {"averylongname.map", "averylongname2.map", "my map.map",
+                           ".hidden.map", "a+b.map", "Dup.map", "DUP.MAP"}) {
+    WriteFile(name, "m");
+  }
+  const std::string listing = WideListing("*.map");
+  std::vector<std::string> fields;
+  for (std::size_t p = 19; p + 16 <= listing.size() && fields.size() < 7; p += 16) {
+    fields.push_back(listing.substr(p, 16));
+  }
+  ASSERT_EQ(fields.size(), 7u);
+  std::vector<std::string> aliases;
+  for (const std::string& f : fields) {
+    if (f.find('~') != std::string::npos) {
+      EXPECT_LT(f.find('~'), 12u) << f;  // where the cut looks for it
+      EXPECT_EQ(f.substr(f.find('.'), 5), ".MAP ") << f;
+      aliases.push_back(f);
+    }
+  }
+  EXPECT_EQ(aliases.size(), 6u);
+  std::sort(aliases.begin(), aliases.end());
+  EXPECT_EQ(std::unique(aliases.begin(), aliases.end()), aliases.end());
+  EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end()));
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// File channels on a temporary directory: the 8.3 rule, the case-insensitive
+// drive, number fields, the bytes written, and the stop on a failure.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "ProgramTest.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for a routine of the program that hits a missing file.
+void DrawStatusLine() { OpenFile(1, "missing.txt", FileMode::Input); }
+
+class FileChannelsTest : public ProgramTest {
+ protected:
+  // Runs a call that must end the program through the stop, answering its
+  // key wait; returns the screen rows joined by line feeds.
+  std::string Stopped(const std::function<void()>& call) {
+    fake::QueueIdle(1);
+    fake::QueueBytes("x");
+    try {
+      call();
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.status, 0);
+      std::string rows;
+      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
+      return rows;
+    }
+    ADD_FAILURE() << "the program did not stop";
+    return {};
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
+  struct Case {
+    std::string name;
+    bool valid;
+    std::string dosName;
+  };
+  const Case cases[] = {
+      {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
+      {"newboard.map", true, "NEWBOARD.MAP"},
+      {"ARENA.MAP       ", true, "ARENA.MAP"},
+      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},      // the ninth character begins the extension
+      {"ABCDEFGHIJKLMN", true, "ABCDEFGH.IJK"},
+      {"arena.mapfile", true, "ARENA.MAP"},       // after the third of the extension
+      {"LONGNAME1.MAP", true, "LONGNAME.MAP"},
+      {"A.MA  ", true, "A.MA"},
+      {"zok!temp.ini", true, "ZOK!TEMP.INI"},
+      {"$(X).MAP", true, "$(X).MAP"},
+      {"a&b.map", true, "A&B.MAP"},
+      {"A\"B.MAP", false, ""},
+      {"A+B.MAP", false, ""},
+      {"A,B.MAP", false, ""},
+      {"A:B.MAP", false, ""},
+      {"A;B.MAP", false, ""},
+      {"A<B.MAP", false, ""},
+      {"A=B.MAP", false, ""},
+      {"A>B.MAP", false, ""},
+      {"A[B.MAP", false, ""},
+      {"A]B.MAP", false, ""},
+      {"A|B.MAP", false, ""},
+      {"A\x1f" "B.MAP", false, ""},
+      {"A\tB.MAP", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dosName;
+    EXPECT_EQ(ApplyDosNameRule(c.name, dosName), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(dosName, c.dosName);
+    }
+  }
+}
+
+TEST_F(FileChannelsTest, OpensAnExistingFileWhateverItsCase) {
+  WriteFile("NewBoard.Map", "abc");
+  for (const char* name : {"NEWBOARD.MAP    ", "newboard.map", "NEWBOARD.MAPX"}) {
+    SCOPED_TRACE(name);
+    const int channel = FreeChannel();
+    EXPECT_EQ(channel, 1);
+    OpenFile(channel, name, FileMode::Binary);
+    EXPECT_EQ(FileLength(channel), 3);
+    EXPECT_EQ(ReadByteAt(channel, 1), 'a');
+    CloseFile(channel);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"NewBoard.Map"});
+}
+
+TEST_F(FileChannelsTest, OutputReplacesAMatchingFileAndKeepsTheSpellingOfANewOne) {
+  WriteFile("!MAPLIST.TXT", "an older and longer list\r\n");
+  OpenFile(1, "!maplist.txt", FileMode::Output);
+  EXPECT_EQ(ReadFile("!MAPLIST.TXT"), "");  // emptied at the open already
+  WriteLine(1, "new");
+  CloseFile(1);
+  EXPECT_EQ(ReadFile("!MAPLIST.TXT"), "new\r\n");
+
+  OpenFile(1, "zok!temp.ini", FileMode::Output);
+  CloseFile(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"!MAPLIST.TXT", "zok!temp.ini"}));
+}
+
+TEST_F(FileChannelsTest, ReadNumberFields) {
+  struct Case {
+    std::string label;
+    std::string bytes;
+    std::vector<float> values;
+    bool pastEnd;  // the call after the values stops the program
+  };
+  const Case cases[] = {
+      {"three lines", "4\r\n7\r\n2\r\n", {4, 7, 2}, true},
+      {"commas and blanks", "  1, 2 ,3  4\r\n5", {1, 2, 3, 4, 5}, true},
+      {"no line end", "12", {12}, true},
+      {"empty file", "", {}, true},
+      {"empty line gives 0", "\r\n5\r\n", {0, 5}, true},
+      {"sign, point, exponent", "-1.5E+2,+3,.25,2.5e-1\r\n", {-150, 3, 0.25f, 0.25f}, true},
+      {"only blanks left", "9   ", {9}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetTextScreen();
+    WriteFile("NUMBERS.TXT", c.bytes);
+    OpenFile(1, "numbers.txt", FileMode::Input);
+    for (float expected : c.values) EXPECT_FLOAT_EQ(ReadNumber(1), expected);
+    if (c.pastEnd) {
+      const std::string screen = Stopped([] { ReadNumber(1); });
+      EXPECT_NE(screen.find("Input past end of file"), std::string::npos);
+    }
+    CloseAllFiles();
+  }
+}
+
+TEST_F(FileChannelsTest, ReadNumberTakesTheNumericPartOfOtherFields) {
+  WriteFile("ODD.TXT", "7abc,x9,1e999999999999,-1e999999999999,1e-999999999,42\r\n");
+  OpenFile(1, "ODD.TXT", FileMode::Input);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 7);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 0);
+  const float huge = ReadNumber(1);
+  EXPECT_TRUE(std::isfinite(huge));
+  EXPECT_GT(huge, 1e38f);
+  const float negative = ReadNumber(1);
+  EXPECT_TRUE(std::isfinite(negative));
+  EXPECT_LT(negative, -1e38f);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 0);
+  EXPECT_FLOAT_EQ(ReadNumber(1), 42);  // the fields after them are still found
+}
+
+TEST_F(FileChannelsTest, ReadByteAtPastTheEndIsZeroAndBelowOneStops) {
+  WriteFile("TWO.BIN", "AB");
+  OpenFile(1, "two.bin", FileMode::Binary);
+  EXPECT_EQ(ReadByteAt(1, 1), 'A');
+  EXPECT_EQ(ReadByteAt(1, 3), 0);
+  EXPECT_EQ(ReadByteAt(1, 100000), 0);
+  EXPECT_EQ(ReadByteAt(1, 2), 'B');  // still usable
+  const std::string screen = Stopped([] { ReadByteAt(1, 0); });
+  EXPECT_NE(screen.find("Bad record number"), std::string::npos);
+}
+
+TEST_F(FileChannelsTest, BinaryOpenCreatesAMissingFileEmpty) {
+  OpenFile(1, "test.zok", FileMode::Binary);
+  EXPECT_EQ(FileLength(1), 0);
+  EXPECT_EQ(ReadByteAt(1, 1), 0);
+  CloseFile(1);
+  EXPECT_TRUE(Exists("test.zok"));
+  EXPECT_EQ(ReadFile("test.zok"), "");
+}
+
+TEST_F(FileChannelsTest, WrittenFilesHoldExactlyTheTexts) {
+  OpenFile(1, "OUT.TXT", FileMode::Output);
+  EXPECT_EQ(FreeChannel(), 2);
+  WriteDataLine(1, 0);
+  WriteDataLine(1, -1);
+  WriteDataLine(1, 4);
+  Write(1, "Total number of maps:");
+  WriteNumber(1, 42);
+  WriteLine(1);
+  WriteLine(1, "last");
+  CloseFile(1);
+  EXPECT_EQ(FreeChannel(), 1);
+  EXPECT_EQ(ReadFile("OUT.TXT"), "0\r\n-1\r\n4\r\nTotal number of maps: 42 \r\nlast\r\n");
+}
+
+TEST_F(FileChannelsTest, EndProgramWritesOutOpenFiles) {
+  OpenFile(3, "PENDING.TXT", FileMode::Output);
+  WriteLine(3, "kept");
+  try {
+    EndProgram();
+    ADD_FAILURE() << "EndProgram returned";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(ReadFile("PENDING.TXT"), "kept\r\n");
+  EXPECT_EQ(FreeChannel(), 1);
+}
+
+TEST_F(FileChannelsTest, FailuresStopWithTheirTexts) {
+  fs::create_directory(fs::path(dir) / "board.map");
+  struct Case {
+    std::string label;
+    std::function<void()> call;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"missing input", [] { OpenFile(1, "NOFILE.TXT", FileMode::Input); }, "File not found"},
+      {"output onto a directory", [] { OpenFile(1, "BOARD.MAP", FileMode::Output); },
+       "Path/File access error"},
+      {"input of a directory", [] { OpenFile(1, "board.map", FileMode::Input); },
+       "Path/File access error"},
+      {"a path outside", [] { OpenFile(1, "../x.txt", FileMode::Output); }, "Path not found"},
+      {"a backslash path", [] { OpenFile(1, "..\\x.txt", FileMode::Output); }, "Path not found"},
+      {"forbidden character", [] { OpenFile(1, "A+B.TXT", FileMode::Output); }, "Bad file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ResetTextScreen();
+    EXPECT_NE(Stopped(c.call).find(c.text), std::string::npos);
+    EXPECT_EQ(FreeChannel(), 1);
+  }
+  EXPECT_FALSE(Exists("x.txt"));
+  EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "x.txt"));
+}
+
+TEST_F(FileChannelsTest, ReadOnlyOutputIsAnAccessError) {
+  if (geteuid() == 0) GTEST_SKIP() << "as root a read-only file stays writable";
+  WriteFile("LOCKED.TXT", "x");
+  chmod((dir + "/LOCKED.TXT").c_str(), 0444);
+  EXPECT_NE(Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); })
+                .find("Path/File access error"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile("LOCKED.TXT"), "x");
+}
+
+TEST_F(FileChannelsTest, TryOpenFileReportsFailureAndChangesNothing) {
+  ClearScreen();
+  const CellBuffer before = Screen.cells;
+  EXPECT_FALSE(TryOpenFile(1, "MISSING.INI", FileMode::Input));
+  EXPECT_EQ(FreeChannel(), 1);
+  EXPECT_EQ(Screen.cells, before);
+  WriteFile("present.ini", "1\r\n");
+  EXPECT_TRUE(TryOpenFile(1, "PRESENT.INI", FileMode::Input));
+  EXPECT_FLOAT_EQ(ReadNumber(1), 1);
+}
+
+TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey) {
+  ClearScreen();
+  for (int c = 1; c <= ScreenColumns; ++c) SetAttribute(2, c, 0x1E);
+  SetColor(15, 4);  // the stop's text must not take these colours
+  Locate(1, 1);
+  OpenFile(2, "LEFT.TXT", FileMode::Output);
+  WriteLine(2, "open when the stop came");
+
+  const std::string screen = Stopped(DrawStatusLine);
+  EXPECT_EQ(RowText(2).substr(0, 32), "File not found in DrawStatusLine");
+  EXPECT_EQ(RowText(2).substr(32), std::string(48, ' '));
+  EXPECT_EQ(AttributeAt(2, 1), 0x1E);
+  EXPECT_EQ(AttributeAt(2, 32), 0x1E);
+  EXPECT_EQ(RowText(3), std::string(80, ' '));
+  EXPECT_EQ(RowText(4).substr(0, 31), "Hit any key to return to system");
+  EXPECT_EQ(AttributeAt(4, 1), 0x07);
+  EXPECT_EQ(Screen.row, 5);
+  EXPECT_EQ(Screen.column, 1);
+  EXPECT_EQ(ReadFile("LEFT.TXT"), "open when the stop came\r\n");
+  EXPECT_EQ(FreeChannel(), 1);
+}
+
+TEST_F(FileChannelsTest, CurrentDateIsMonthDayYear) {
+  const std::string date = CurrentDate();
+  EXPECT_TRUE(std::regex_match(date, std::regex("[01][0-9]-[0-3][0-9]-[0-9]{4}"))) << date;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char expected[16];
+  std::strftime(expected, sizeof expected, "%m-%d-%Y", &local);
+  EXPECT_EQ(date, expected);
+}
+
+}  // namespace
