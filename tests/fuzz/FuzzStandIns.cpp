@@ -18,6 +18,14 @@ namespace fuzz {
 
 bool stopsExpected = false;
 
+namespace {
+std::string scratch;
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+}  // namespace
+
 void EnterScratchDirectory() {
   static bool entered = false;
   if (entered) return;
@@ -27,6 +35,8 @@ void EnterScratchDirectory() {
     std::abort();
   }
   entered = true;
+  scratch = pattern;
+  std::atexit(RemoveScratch);
 }
 
 void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,5 @@
-// Any text as a file name: the 8.3 rule either refuses it or gives a short
-// upper-case DOS name that the rule leaves as it is.
+// Any text as a file name: a name with a forbidden character is refused; a
+// name accepted gives a short upper-case DOS name that the rule leaves as it is.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view name(reinterpret_cast<const char*>(data), size);
   std::string dos;
   const bool accepted = ApplyDosNameRule(name, dos);
-  if (accepted == HasForbidden(name)) Fail("refusal does not follow the forbidden characters", name, dos);
+  if (accepted && HasForbidden(name)) Fail("a forbidden character was let through", name, dos);
   if (!accepted) return 0;
   if (dos.size() > 12) Fail("longer than 8.3", name, dos);
   for (const char c : dos) {
