@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +137,24 @@ void InstallHandlers() {
 
 void ClearTerminal() { WriteAll("\x1b[0m\x1b[H\x1b[2J"); }
 
+bool tooSmall = false;
+winsize shrunkTo{};
+
+bool IsTooSmall(winsize& size) {
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+         (size.ws_col < ScreenColumns || size.ws_row < ScreenRows);
+}
+
+// One line at the top-left, cut to the terminal's width.
+std::string SmallTerminalNotice() {
+  char text[96];
+  const int n = std::snprintf(text, sizeof text, "Terminal too small: 80x25 needed, %dx%d here",
+                              shrunkTo.ws_col, shrunkTo.ws_row);
+  std::string notice = "\x1b[0m\x1b[H\x1b[2J";
+  notice.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), shrunkTo.ws_col));
+  return notice;
+}
+
 }  // namespace
 
 void OpenTerminal() {
@@ -165,6 +184,15 @@ void PresentScreen() {
   if (resized) {
     resized = 0;
     InvalidateTerminal();
+    tooSmall = IsTooSmall(shrunkTo);
+  }
+  // Cells past the edge of a smaller terminal would pile up on its last row
+  // and column; a notice stands in until it is large enough again.
+  if (tooSmall) {
+    if (clearFirst) WriteAll(SmallTerminalNotice());
+    clearFirst = false;
+    repaint = true;
+    return;
   }
   if (clearFirst) out = "\x1b[0m\x1b[H\x1b[2J";
   out += RenderChanges(shown, Screen.cells, repaint);
