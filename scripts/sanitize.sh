@@ -2,10 +2,12 @@
 # Builds every program with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ and runs every test there. A sanitizer report from any
 # program, the browser in the end-to-end runs included, fails the script.
+# Clang, because its one runtime writes the reports of both to the log files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-cmake -S . -B build-asan -DGRAVELANTERN_SANITIZE=ON -DGRAVELANTERN_WERROR=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_SANITIZE=ON \
+      -DGRAVELANTERN_WERROR=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 logs=build-asan/sanitizer-logs
 rm -rf "$logs" && mkdir -p "$logs"

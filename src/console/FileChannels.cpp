@@ -243,7 +243,15 @@ void WritePlain(std::string_view text) {
 }
 
 // "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
+// Clang spells the anonymous namespace "(anonymous namespace)", whose
+// parenthesis would read as the start of the parameters.
 std::string RoutineName(std::string_view function) {
+  constexpr std::string_view Anonymous = "(anonymous namespace)::";
+  std::string name(function);
+  for (std::size_t p = name.find(Anonymous); p != std::string::npos; p = name.find(Anonymous)) {
+    name.erase(p, Anonymous.size());
+  }
+  function = name;
   function = function.substr(0, function.find('('));
   const std::size_t blank = function.rfind(' ');
   if (blank != std::string_view::npos) function.remove_prefix(blank + 1);
