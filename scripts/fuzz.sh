@@ -14,22 +14,26 @@ cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 
 # The longest input each target needs: a listing with more than 2000 fields.
 declare -A max_len=([fuzz_listing]=40000 [fuzz_position]=512 [fuzz_dosname]=64 [fuzz_keys]=256)
-scratch=build-fuzz/scratch
+# Absolute paths: the targets work in a scratch directory of their own.
+root=$PWD
+scratch=$root/build-fuzz/scratch
 rm -rf "$scratch"
 declare -A pids
 for target in fuzz_listing fuzz_position fuzz_dosname fuzz_keys; do
   mkdir -p "$scratch/$target/corpus" "$scratch/$target/crashes"
   # The fixed inputs first: every input that once crashed must run clean.
   regressions=()
-  [ -d "tests/fuzz/regressions/$target" ] && regressions=("tests/fuzz/regressions/$target"/*)
+  if [ -d "tests/fuzz/regressions/$target" ]; then
+    regressions=("$root/tests/fuzz/regressions/$target"/*)
+  fi
   (
     if [ ${#regressions[@]} -gt 0 ]; then
-      "build-fuzz/$target" "${regressions[@]}"
+      "$root/build-fuzz/$target" "${regressions[@]}"
     fi
-    "build-fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+    "$root/build-fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$scratch/$target/crashes/" \
-        "$scratch/$target/corpus" "tests/fuzz/corpus/$target"
+        "$scratch/$target/corpus" "$root/tests/fuzz/corpus/$target"
   ) >"$scratch/$target/log" 2>&1 &
   pids[$target]=$!
 done

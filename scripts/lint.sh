@@ -20,7 +20,7 @@ if ! printf '%s\n' "${sources[@]}" | xargs -P"$(nproc)" -n4 "$tidy" -p build --q
 fi
 
 if ! cppcheck --enable=warning,performance,portability --error-exitcode=1 --std=c++20 \
-      --inline-suppr --suppressions-list=.cppcheck-suppressions --quiet -j"$(nproc)" \
+      --inline-suppr --quiet -j"$(nproc)" \
       -I src src/; then
   failed+=(cppcheck)
 fi

@@ -295,7 +295,7 @@ std::string AliasFor(std::string_view host, const std::set<std::string>& taken) 
   };
   clean(base);
   clean(ext);
-  ext = ext.substr(0, 3);
+  if (ext.size() > 3) ext.resize(3);
   for (unsigned n = 1;; ++n) {
     const std::string tail = "~" + std::to_string(n);
     std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;

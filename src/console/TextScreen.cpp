@@ -177,18 +177,20 @@ std::string DigitText(float value) {
   return text + magnitude;
 }
 
-}  // namespace
-
 // Blanks in light grey from the start, so that a present before the first
 // clear shows an empty screen rather than black on black.
-TextScreen Screen = [] {
+TextScreen BlankScreen() {
   TextScreen s;
   for (std::size_t i = 0; i < s.cells.size(); i += 2) {
     s.cells[i] = Blank;
     s.cells[i + 1] = 7;
   }
   return s;
-}();
+}
+
+}  // namespace
+
+TextScreen Screen = BlankScreen();
 
 void ResetTextScreen() {
   Screen.foreground = 7;

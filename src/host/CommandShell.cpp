@@ -229,7 +229,9 @@ std::string FindProgram(const std::string& word) {
       std::stable_partition(found.begin(), found.end(),
                             [&](const std::string& n) { return n == word + suffix; });
       for (const std::string& name : found) {
-        const std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate += '/';
+        candidate += name;
         if (IsProgramFile(candidate)) return candidate;
       }
     }
@@ -243,7 +245,7 @@ std::string HostArgument(const std::string& word) {
   if (HasPath(word)) return word;
   std::string dosName;
   if (!ApplyDosNameRule(word, dosName)) return word;
-  const std::string host = HostNameFor(dosName);
+  std::string host = HostNameFor(dosName);
   struct stat info {};
   if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return word;
   return host;
