@@ -1,0 +1,41 @@
+// The cursor bar: attribute bytes written straight over a grid cell's 16
+// screen cells, the characters left alone.
+#include "browser/Highlight.h"
+
+#include <cmath>
+
+#include "browser/PageView.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+namespace {
+
+constexpr int DrawnColour = 7;
+constexpr int NewBoardColour = 14;
+constexpr int MapBar = 32;     // black on green
+constexpr int EmptyBar = 215;  // blink bit over blanks: a steady magenta bar
+
+void PaintCell(float column, float row, int attribute) {
+  // A position read from the file may hold fractions; the bar covers the
+  // whole cell they fall nearest to.
+  const int x = static_cast<int>(std::nearbyint(column));
+  const int y = static_cast<int>(std::nearbyint(row));
+  for (int c = 1; c <= EntryLength; ++c) SetAttribute(y + 2, EntryLength * x + c, attribute);
+}
+
+}  // namespace
+
+// Both choices go by the index taken at the start of the pass, before the
+// key moved the cursor: a moved bar shows the old cell's kind for one pass.
+void RestorePreviousCell() {
+  if (State.lastKey.empty()) return;
+  const bool newBoard = MapEntry(State.selectedIndex) == NewBoardEntry;
+  PaintCell(State.previousColumn, State.previousRow, newBoard ? NewBoardColour : DrawnColour);
+}
+
+void HighlightCell() {
+  // An index outside the table (a page past the last one, a position edited
+  // into negatives or fractions) holds no map and is shown as empty.
+  const bool onMap = State.selectedIndex <= Maps.mapCount && !MapEntry(State.selectedIndex).empty();
+  PaintCell(State.cursorColumn, State.cursorRow, onMap ? MapBar : EmptyBar);
+}

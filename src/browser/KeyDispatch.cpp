@@ -1,0 +1,163 @@
+// One pass of the browser: the cell under the cursor, at most one key, the
+// dispatch, the wraps, then the highlight and the two bottom lines catch up.
+#include "browser/KeyDispatch.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "actions/Actions.h"
+#include "browser/HelpScreen.h"
+#include "browser/Highlight.h"
+#include "browser/PageView.h"
+#include "console/TextScreen.h"
+#include "flow/MainLoop.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr float EntriesPerPage = 80;
+constexpr float LastColumn = 4;
+constexpr float LastRow = 15;
+
+constexpr std::string_view EscapeKey = "\x1b"sv;
+constexpr std::string_view F1Key = "\0\x3b"sv;
+constexpr std::string_view UpKey = "\0\x48"sv;
+constexpr std::string_view DownKey = "\0\x50"sv;
+constexpr std::string_view LeftKey = "\0\x4b"sv;
+constexpr std::string_view RightKey = "\0\x4d"sv;
+constexpr std::string_view HomeKey = "\0\x47"sv;
+constexpr std::string_view PageUpKey = "\0\x49"sv;
+constexpr std::string_view PageDownKey = "\0\x51"sv;
+constexpr std::string_view DeleteKey = "\0\x53"sv;
+
+std::string Refusal(std::string_view words) {
+  std::string text(words);
+  text.append(LineWidth - text.size(), ' ');
+  return text;
+}
+
+const std::string PlayRefusal =
+    Refusal("  Did a gargoyle just pee in your eyes? There's no map to play here!");
+const std::string QuickPlayRefusal =
+    Refusal("  Did you just trip over a delirium shroom? There's no map to play here!");
+const std::string NoMonstersRefusal =
+    Refusal("  So you wanna play without monsters ey? That's easy when the map is missing!");
+const std::string DeleteRefusal =
+    Refusal("  Did a zombie just eat your brain? There's nothing to delete here!");
+
+float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
+
+}  // namespace
+
+void PageDown() {
+  State.page += 1;
+  // The bound is floor, not ceiling: with 80 or 160 maps the empty page
+  // after the last full one can be reached.
+  if (State.page * EntriesPerPage > Maps.mapCount) State.page = 0;
+}
+
+void PageUp() {
+  State.page -= 1;
+  if (State.page * EntriesPerPage < 0) State.page = LastPage();
+}
+
+PassEnd RunPass() {
+  State.selectedIndex =
+      State.page * EntriesPerPage + 1 + State.cursorColumn + 5 * State.cursorRow;
+  State.selectedLength = static_cast<float>(MapEntry(State.selectedIndex).size());
+  State.lastKey = PollKey();
+
+  // The guards and actions of this pass concern the cell the key was pressed
+  // on; a moved cursor is looked at by the next pass.
+  const std::string key = State.lastKey;
+  const bool onMap = State.selectedLength > 0;
+  if (key == EscapeKey) ExitProgram();
+  if (key == F1Key) {
+    ShowHelp();
+    return PassEnd::Redraw;
+  }
+  if (key == UpKey) State.cursorRow -= 1;
+  if (key == DownKey) State.cursorRow += 1;
+  if (key == LeftKey) State.cursorColumn -= 1;
+  if (key == RightKey) State.cursorColumn += 1;
+  if (key == HomeKey) {
+    State.cursorColumn = 0;
+    State.cursorRow = 0;
+    State.page = 0;
+    return PassEnd::Redraw;
+  }
+  if (key == "p" || key == "P") {
+    if (onMap) {
+      PlayLaunch();
+      return PassEnd::Redraw;
+    }
+    ShowMessage(PlayRefusal);
+  }
+  if (key == "\\" || key == "|") {
+    if (onMap) {
+      QuickPlay();
+      return PassEnd::Redraw;
+    }
+    ShowMessage(QuickPlayRefusal);
+  }
+  // No refusal for the editor: on an empty cell "e" does nothing at all.
+  if ((key == "e" || key == "E") && onMap) {
+    EditMap();
+    return PassEnd::Redraw;
+  }
+  if (key == "u" || key == "U") return Rescan();
+  if (key == "z" || key == "Z") WriteMapList();
+  if (key == "m" || key == "M") {
+    if (onMap) {
+      PlayLaunch();
+      return PassEnd::Redraw;
+    }
+    ShowMessage(NoMonstersRefusal);
+  }
+  if (key == PageUpKey) {
+    PageUp();
+    return PassEnd::Redraw;
+  }
+  if (key == PageDownKey) {
+    PageDown();
+    return PassEnd::Redraw;
+  }
+
+  if (State.cursorColumn < 0) {
+    State.cursorColumn = LastColumn;
+    State.cursorRow -= 1;
+  }
+  if (State.cursorColumn > LastColumn) {
+    State.cursorColumn = 0;
+    State.cursorRow += 1;
+  }
+  if (State.cursorRow < 0) {
+    State.cursorRow = LastRow;
+    PageUp();
+    return PassEnd::Redraw;
+  }
+  if (State.cursorRow > LastRow) {
+    State.cursorRow = 0;
+    PageDown();
+    return PassEnd::Redraw;
+  }
+
+  RestorePreviousCell();
+  // Delete comes after the restore, so the cell has its drawn colour back
+  // before the prompt blinks over it.
+  if (key == DeleteKey) {
+    if (onMap) {
+      State.promptTicks = 0;
+      return DeleteWithConfirmation();
+    }
+    ShowMessage(DeleteRefusal);
+  }
+  HighlightCell();
+  State.previousColumn = State.cursorColumn;
+  State.previousRow = State.cursorRow;
+  TickMessageLine();
+  DrawStatusLine();
+  return PassEnd::Next;
+}

@@ -1,0 +1,116 @@
+// The browser's screen: header, the 5 x 16 grid of one page, the status line
+// rewritten in every pass and the message line with its pass-counted timer.
+#include "browser/PageView.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+namespace {
+
+constexpr int EntriesPerPage = 80;
+constexpr int StatusRow = 18;
+constexpr int MessageRow = 19;
+constexpr float MessageTime = 800;
+constexpr float BytesPerKilobyte = 1024;
+constexpr std::string_view Hint = "  Press [F1] for help";
+
+std::string PadToLine(std::string text) {
+  if (text.size() < LineWidth) text.append(LineWidth - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+void RedrawPage() {
+  State.ownIniName.clear();
+  SetColor(7, 0);
+  ClearScreen();
+  SetColor(14, 4);
+  WriteLine(PadToLine("  GRAVELANTERN v" + versionText + " - map browser and launcher for Blood"));
+
+  // Sixteen-character entries written back to back fill five cells a row:
+  // the fit rule of the text layer does the line breaks.
+  SetColor(7, 0);
+  const float first = State.page * EntriesPerPage;
+  for (int k = 1; k <= EntriesPerPage; ++k) {
+    const std::string& entry = MapEntry(first + static_cast<float>(k));
+    if (entry == NewBoardEntry) {
+      SetColor(14, 0);
+      Write(entry);
+      SetColor(7, 0);
+    } else {
+      Write(entry);
+    }
+  }
+  WriteLine();
+
+  SetColor(7, 1);
+  Locate(StatusRow, 1);
+  WriteLine(std::string(2 * LineWidth, ' '));
+  Locate(MessageRow, 1);
+  SetColor(12, 1);
+  WriteLine(Hint);
+  SetColor(7, 0);
+}
+
+void ShowMessage(std::string_view text) {
+  // Row alone: every caller stands in column 1 here.
+  Locate(MessageRow);
+  SetColor(14, 4);
+  Write(text);
+  State.messageTicks = 0;
+  SetColor(7, 0);
+  WriteLine();
+}
+
+void TickMessageLine() {
+  State.messageTicks += 1;
+  // The count is never set back, so the hint is rewritten in every pass
+  // until the next message.
+  if (State.messageTicks > MessageTime) {
+    Locate(MessageRow, 1);
+    SetColor(12, 1);
+    WriteLine(PadToLine(std::string(Hint)));
+  }
+}
+
+void DrawStatusLine() {
+  Locate(StatusRow, 1);
+  // Measured anew in every pass: a file that vanished stops the program
+  // through the channel layer's "File not found".
+  if (State.selectedLength > 0) {
+    const int channel = FreeChannel();
+    OpenFile(channel, MapEntry(State.selectedIndex), FileMode::Input);
+    State.selectedSize = static_cast<float>(FileLength(channel));
+    CloseFile(channel);
+  } else {
+    State.selectedSize = 0;
+  }
+
+  SetColor(14, 1);
+  Write("  Page:");
+  WriteNumber(State.page + 1);
+  Write("/");
+  WriteNumber(std::floor(Maps.mapCount / EntriesPerPage) + 1);
+  NextZone();
+
+  SetColor(11, 1);
+  Write("Maps found:");
+  WriteNumber(Maps.mapCount);
+  NextZone();
+
+  // Row 18 is never cleared: after a four-digit size the "B" of its unit
+  // stays visible behind "Size: ------".
+  SetColor(7, 1);
+  if (State.selectedLength > 0) {
+    Write("Size:");
+    WriteNumber(std::floor(State.selectedSize / BytesPerKilobyte) + 1);
+    WriteLine("KB    ");
+  } else {
+    WriteLine("Size: ------");
+  }
+}

@@ -1,0 +1,58 @@
+// The spine of a run: start-up, position, then full redraws alternating with
+// passes; a rescan or a confirmed delete starts it all over from scratch.
+#include "flow/MainLoop.h"
+
+#include <string>
+
+#include "browser/KeyDispatch.h"
+#include "browser/PageView.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/Position.h"
+#include "flow/StartUp.h"
+
+void RunProgram() {
+  for (;;) {
+    StartUp();
+    LoadPosition();
+    PassEnd end = PassEnd::Redraw;
+    while (end == PassEnd::Redraw) {
+      RedrawPage();
+      do {
+        end = RunPass();
+      } while (end == PassEnd::Next);
+    }
+    Restart();
+  }
+}
+
+PassEnd Rescan() {
+  SavePosition();
+  return PassEnd::Restart;
+}
+
+void Restart() {
+  // The screen, its colours and the writing position carry over: the next
+  // start-up clears in whatever colours the last pass left.
+  State = BrowserState{};
+  Maps = MapTable{};
+  CloseAllFiles();
+}
+
+void ExitProgram() {
+  SavePosition();
+  SetColor(7, 0);
+  ClearScreen();
+  SetColor(9, 0);
+  WriteLine();
+  Write("  GRAVELANTERN v" + versionText);
+  SetColor(8, 0);
+  Write(" - Let's make things");
+  SetColor(4, 0);
+  WriteLine(" bloodier");
+  SetColor(8, 0);
+  // 80 characters and a line end leave the cursor on row 4 for the prompt.
+  WriteLine(std::string(LineWidth, '_'));
+  SetColor(7, 0);
+  EndProgram();
+}

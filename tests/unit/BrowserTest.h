@@ -1,0 +1,84 @@
+// Drives the browser's units pass by pass on the virtual screen: a map table
+// entered as a scan would leave it, scripted keys, and cell inspection.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "ProgramTest.h"
+#include "browser/KeyDispatch.h"
+#include "browser/PageView.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "flow/MainLoop.h"
+
+// Key sequences as a terminal sends them.
+namespace keys {
+inline const std::string Up = "\x1b[A";
+inline const std::string Down = "\x1b[B";
+inline const std::string Right = "\x1b[C";
+inline const std::string Left = "\x1b[D";
+inline const std::string Home = "\x1b[H";
+inline const std::string PageUp = "\x1b[5~";
+inline const std::string PageDown = "\x1b[6~";
+inline const std::string Delete = "\x1b[3~";
+inline const std::string Escape = "\x1b";
+}  // namespace keys
+
+class BrowserTest : public ProgramTest {
+ protected:
+  static std::string MapName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
+    return name;
+  }
+  static std::string Padded(std::string text, std::size_t width = 16) {
+    text.resize(width, ' ');
+    return text;
+  }
+
+  // The table alone, as the scan of `count` files MAP0001.MAP ... fills it.
+  static void EnterMaps(int count) {
+    versionText = "1.0";
+    for (int i = 1; i <= count; ++i) Maps.entries[i] = Padded(MapName(i));
+    Maps.mapCount = static_cast<float>(count);
+  }
+  // The table and the files behind it.
+  void LoadMaps(int count, std::size_t bytes = 100) const {
+    AddMaps(count, bytes);
+    EnterMaps(count);
+  }
+  // Entry `index` names the file `name`, which is written with `bytes` bytes.
+  void SetEntry(int index, const std::string& name, std::size_t bytes = 100) const {
+    Maps.entries[index] = Padded(name);
+    WriteFile(name, std::string(bytes, 'x'));
+  }
+  static void Place(float column, float row, float page) {
+    State.cursorColumn = column;
+    State.cursorRow = row;
+    State.page = page;
+  }
+
+  // One pass with the key typed before it (none for an idle pass); a pass
+  // that ends in a redraw gets it, as the main loop would.
+  static PassEnd Pass(const std::string& key = {}) {
+    if (!key.empty()) fake::QueueBytes(key);
+    const PassEnd end = RunPass();
+    if (end == PassEnd::Redraw) RedrawPage();
+    return end;
+  }
+
+  // The attribute of grid cell (x, y), or -1 when its 16 screen cells differ.
+  static int CellAttribute(int x, int y) {
+    const int first = AttributeAt(y + 2, 16 * x + 1);
+    for (int c = 2; c <= 16; ++c) {
+      if (AttributeAt(y + 2, 16 * x + c) != first) return -1;
+    }
+    return first;
+  }
+  static std::string CellText(int x, int y) { return RowText(y + 2).substr(16 * x, 16); }
+  // Columns from..to of a screen row, counted from 1.
+  static std::string Columns(int row, int from, int to) {
+    return RowText(row).substr(from - 1, to - from + 1);
+  }
+};

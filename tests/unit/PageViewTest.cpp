@@ -1,0 +1,201 @@
+#include <string>
+#include <vector>
+
+#include "BrowserTest.h"
+#include "console/FileChannels.h"
+
+namespace {
+
+using PageViewTest = BrowserTest;
+
+const std::string Header =
+    "  GRAVELANTERN v1.0 - map browser and launcher for Blood                        ";
+const std::string Hint = "  Press [F1] for help";
+
+TEST_F(PageViewTest, RedrawPaintsHeaderGridBarsAndHint) {
+  LoadMaps(57);
+  SetEntry(3, "NEWBOARD.MAP");
+  Maps.entries[4] = "newboard.map    ";  // the comparison is exact, case included
+  State.ownIniName = "MAP0001.INI";
+  RedrawPage();
+
+  EXPECT_EQ(State.ownIniName, "");
+  EXPECT_EQ(RowText(1), Header);
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(1, c), 78) << "column " << c;
+
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const int index = 1 + x + 5 * y;
+      SCOPED_TRACE("entry " + std::to_string(index));
+      const std::string shown = index <= 57 ? Maps.entries[index] : std::string(16, ' ');
+      EXPECT_EQ(CellText(x, y), shown);
+      EXPECT_EQ(CellAttribute(x, y), index == 3 ? 14 : 7);
+    }
+  }
+
+  EXPECT_EQ(RowText(18), std::string(80, ' '));
+  EXPECT_EQ(RowText(19), Hint + std::string(59, ' '));
+  for (int c = 1; c <= 80; ++c) {
+    EXPECT_EQ(AttributeAt(18, c), 23);
+    EXPECT_EQ(AttributeAt(19, c), c <= 21 ? 28 : 23) << "column " << c;
+  }
+  for (int row = 20; row <= 25; ++row) {
+    EXPECT_EQ(RowText(row), std::string(80, ' '));
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(row, c), 7);
+  }
+  EXPECT_EQ(Screen.row, 20);
+  EXPECT_EQ(Screen.column, 1);
+  EXPECT_EQ(Screen.foreground, 7);
+  EXPECT_EQ(Screen.background, 0);
+}
+
+TEST_F(PageViewTest, PagesShowTheirEightyEntriesAndNothingPastTheTable) {
+  EnterMaps(2000);
+  struct Case {
+    int maps;
+    float page;
+    int firstEntry;  // entry in the top left cell, 0 for a blank page
+    int filled;      // cells holding an entry
+  };
+  const std::vector<Case> cases = {
+      {170, 2, 161, 10}, {80, 1, 0, 0}, {2000, 24, 1921, 80}, {2000, 25, 0, 0}, {2000, 40, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("maps " + std::to_string(c.maps) + " page " + std::to_string(c.page));
+    for (int i = c.maps + 1; i <= 2000; ++i) Maps.entries[i].clear();
+    Maps.mapCount = static_cast<float>(c.maps);
+    State.page = c.page;
+    RedrawPage();
+    for (int k = 0; k < 80; ++k) {
+      const std::string shown =
+          k < c.filled ? Padded(MapName(c.firstEntry + k)) : std::string(16, ' ');
+      EXPECT_EQ(CellText(k % 5, k / 5), shown) << "cell " << k;
+    }
+    EnterMaps(2000);
+  }
+}
+
+TEST_F(PageViewTest, StatusLineKeepsItsColumnsForEverySize) {
+  struct Case {
+    int maps;
+    float page;
+    int selected;  // index under the cursor
+    long bytes;    // size of its file; -1 for an empty cell
+    std::string pagePart, countPart, sizePart;
+  };
+  const std::vector<Case> cases = {
+      {57, 0, 1, 23456, "  Page: 1 / 1 " + std::string(14, ' '), "Maps found: 57 " + std::string(13, ' '),
+       "Size: 23 KB    "},
+      {57, 0, 2, 0, "  Page: 1 / 1 " + std::string(14, ' '), "Maps found: 57 " + std::string(13, ' '),
+       "Size: 1 KB     "},
+      {57, 0, 3, 1023, "  Page: 1 / 1 " + std::string(14, ' '), "Maps found: 57 " + std::string(13, ' '),
+       "Size: 1 KB     "},
+      {57, 0, 4, 1024, "  Page: 1 / 1 " + std::string(14, ' '), "Maps found: 57 " + std::string(13, ' '),
+       "Size: 2 KB     "},
+      {57, 9, 721, -1, "  Page: 10 / 1 " + std::string(13, ' '), "Maps found: 57 " + std::string(13, ' '),
+       "Size: ------   "},
+      {170, 2, 161, 5000, "  Page: 3 / 3 " + std::string(14, ' '), "Maps found: 170 " + std::string(12, ' '),
+       "Size: 5 KB     "},
+      {80, 1, 81, -1, "  Page: 2 / 2 " + std::string(14, ' '), "Maps found: 80 " + std::string(13, ' '),
+       "Size: ------   "},
+      {1990, 11, 881, 100, "  Page: 12 / 25 " + std::string(12, ' '),
+       "Maps found: 1990 " + std::string(11, ' '), "Size: 1 KB     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("maps " + std::to_string(c.maps) + " entry " + std::to_string(c.selected));
+    Restart();
+    EnterMaps(c.maps);
+    if (c.bytes >= 0) WriteFile(MapName(c.selected), std::string(c.bytes, 'x'));
+    State.page = c.page;
+    State.selectedIndex = static_cast<float>(c.selected);
+    State.selectedLength = c.bytes >= 0 ? 16 : 0;
+    RedrawPage();
+    DrawStatusLine();
+
+    EXPECT_EQ(Columns(18, 1, 28), c.pagePart);
+    EXPECT_EQ(Columns(18, 29, 56), c.countPart);
+    EXPECT_EQ(Columns(18, 57, 71), c.sizePart);
+    for (int col = 1; col <= 80; ++col) {
+      const int expected = col <= 28 ? 30 : col <= 56 ? 27 : 23;
+      EXPECT_EQ(AttributeAt(18, col), expected) << "column " << col;
+    }
+    EXPECT_EQ(State.selectedSize, static_cast<float>(c.bytes >= 0 ? c.bytes : 0));
+    EXPECT_EQ(Screen.row, 19);
+    EXPECT_EQ(Screen.column, 1);
+    EXPECT_EQ(Screen.foreground, 7);
+    EXPECT_EQ(Screen.background, 1);
+    EXPECT_EQ(FreeChannel(), 1);
+  }
+}
+
+TEST_F(PageViewTest, SizeIsReadAgainInEveryPass) {
+  EnterMaps(5);
+  WriteFile(MapName(2), std::string(100, 'x'));
+  State.selectedIndex = 2;
+  State.selectedLength = 16;
+  RedrawPage();
+  DrawStatusLine();
+  EXPECT_EQ(Columns(18, 57, 71), "Size: 1 KB     ");
+  WriteFile(MapName(2), std::string(5 * 1024, 'x'));
+  DrawStatusLine();
+  EXPECT_EQ(Columns(18, 57, 71), "Size: 6 KB     ");
+}
+
+TEST_F(PageViewTest, EmptyCellLeavesTheTailOfALongerSizeStanding) {
+  struct Case {
+    long bytes;
+    char column69;
+  };
+  // From 999 kilobytes on, the figure has four digits and "KB" stands in
+  // columns 68 and 69.
+  const std::vector<Case> cases = {{23456, ' '}, {999 * 1024 - 1, ' '}, {999 * 1024, 'B'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EnterMaps(5);
+    WriteFile(MapName(5), std::string(c.bytes, 'x'));
+    RedrawPage();
+    State.selectedIndex = 5;
+    State.selectedLength = 16;
+    DrawStatusLine();
+    State.selectedIndex = 6;
+    State.selectedLength = 0;
+    DrawStatusLine();
+    EXPECT_EQ(Columns(18, 57, 68), "Size: ------");
+    EXPECT_EQ(CharacterAt(18, 69), c.column69);
+    EXPECT_EQ(State.selectedSize, 0);
+  }
+}
+
+TEST_F(PageViewTest, MessageStaysEightHundredPassesThenTheHintReturns) {
+  LoadMaps(3);
+  Place(0, 5, 0);  // an empty cell, so "p" is refused with a message
+  RedrawPage();
+  Pass("p");
+  const std::string words = "  Did a gargoyle just pee in your eyes? There's no map to play here!";
+  const std::string message = words + std::string(80 - words.size(), ' ');
+  EXPECT_EQ(RowText(19), message);
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 78);
+
+  for (int pass = 1; pass <= 799; ++pass) Pass();
+  EXPECT_EQ(RowText(19), message);
+  Pass();
+  EXPECT_EQ(RowText(19), Hint + std::string(59, ' '));
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 28) << "column " << c;
+}
+
+TEST_F(PageViewTest, ShowMessageWritesRowNineteenAndRestartsTheCount) {
+  EnterMaps(3);
+  RedrawPage();
+  State.messageTicks = 500;
+  const std::string text = std::string(40, 'a') + std::string(40, 'b');
+  ShowMessage(text);
+  EXPECT_EQ(RowText(19), text);
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 78);
+  EXPECT_EQ(RowText(20), std::string(80, ' '));
+  EXPECT_EQ(State.messageTicks, 0);
+  EXPECT_EQ(Screen.row, 20);
+  EXPECT_EQ(Screen.column, 1);
+  EXPECT_EQ(Screen.foreground, 7);
+  EXPECT_EQ(Screen.background, 0);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramTest.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "flow/Position.h"
+
+namespace {
+
+const std::string Dashes(60, '-');
+const std::string CommentBlock = "\r\n" + Dashes + "\r\n  GRAVELANTERN v1.0 browser position\r\n" +
+                                 Dashes +
+                                 "\r\n  Do NOT modify this file, it is parsed by the map browser!\r\n";
+
+class PositionTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    versionText = "1.0";
+  }
+  static void Place(float column, float row, float page) {
+    State.cursorColumn = column;
+    State.cursorRow = row;
+    State.page = page;
+  }
+};
+
+TEST_F(PositionTest, SaveWritesTheEightLinesOverAnyEarlierFile) {
+  WriteFile("position.zok", std::string(3000, 'q'));
+  Place(4, 15, 2);
+  SavePosition();
+  EXPECT_EQ(ReadFile("position.zok"), "4\r\n15\r\n2\r\n" + CommentBlock);
+  EXPECT_EQ(FreeChannel(), 1);
+}
+
+TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    float column, row, page;
+  };
+  const std::vector<Case> cases = {
+      {"one a line with the block", "2\r\n7\r\n1\r\n" + CommentBlock, 2, 7, 1},
+      {"one line with commas", "3,9,1\r\n", 3, 9, 1},
+      {"one line with blanks", "3 9 1\r\n", 3, 9, 1},
+      {"blanks around commas", "  3 , 9,   1  \r\n", 3, 9, 1},
+      {"only the numbers, no last line end", "4\r\n15\r\n2", 4, 15, 2},
+      {"comment block changed", "1\r\n2\r\n0\r\nhello\r\n", 1, 2, 0},
+      {"an empty line reads as 0", "\r\n5\r\n1\r\n", 0, 5, 1},
+      {"out of range kept", "-1\r\n20\r\n30\r\n", -1, 20, 30},
+      {"fractions kept", "2.5\r\n1\r\n0\r\n", 2.5f, 1, 0},
+      {"empty file", "", 0, 0, 0},
+      {"two numbers only", "4\r\n15\r\n", 0, 0, 0},
+      {"blanks only after two", "4\r\n15\r\n   ", 0, 0, 0},
+      {"text first", "abc\r\n1\r\n2\r\n", 0, 0, 0},
+      {"text in the middle", "1\r\nx7\r\n2\r\n", 0, 0, 0},
+      {"not a number", "nan\r\n0\r\n0\r\n", 0, 0, 0},
+      {"infinite", "1\r\ninf\r\n0\r\n", 0, 0, 0},
+      {"too large for a real", "1\r\n1e39\r\n0\r\n", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("position.zok", c.bytes);
+    Place(9, 9, 9);
+    LoadPosition();
+    EXPECT_EQ(State.cursorColumn, c.column);
+    EXPECT_EQ(State.cursorRow, c.row);
+    EXPECT_EQ(State.page, c.page);
+    EXPECT_EQ(FreeChannel(), 1);
+  }
+}
+
+TEST_F(PositionTest, MissingOrUnreadableFileStartsOnTheFirstCell) {
+  Place(3, 3, 3);
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 0);
+  EXPECT_EQ(State.cursorRow, 0);
+  EXPECT_EQ(State.page, 0);
+
+  std::filesystem::create_directory(std::filesystem::path(dir) / "position.zok");
+  Place(3, 3, 3);
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 0);
+  EXPECT_EQ(State.cursorRow, 0);
+  EXPECT_EQ(State.page, 0);
+  EXPECT_EQ(FreeChannel(), 1);
+}
+
+TEST_F(PositionTest, FileWithoutReadPermissionStartsOnTheFirstCell) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  WriteFile("position.zok", "1\r\n2\r\n3\r\n");
+  chmod("position.zok", 0);
+  Place(3, 3, 3);
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 0);
+  EXPECT_EQ(State.cursorRow, 0);
+  EXPECT_EQ(State.page, 0);
+}
+
+TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
+  const float positions[][3] = {{0, 0, 0}, {4, 15, 2}, {2, 7, 1}, {3, 11, 24}, {0, 15, 10}};
+  for (const auto& p : positions) {
+    Place(p[0], p[1], p[2]);
+    SavePosition();
+    Place(-5, -5, -5);
+    LoadPosition();
+    EXPECT_EQ(State.cursorColumn, p[0]);
+    EXPECT_EQ(State.cursorRow, p[1]);
+    EXPECT_EQ(State.page, p[2]);
+  }
+  // A file cut down to its numbers gets its comment block back on the next save.
+  WriteFile("position.zok", "1\r\n2\r\n3\r\n");
+  LoadPosition();
+  SavePosition();
+  EXPECT_EQ(ReadFile("position.zok"), "1\r\n2\r\n3\r\n" + CommentBlock);
+}
+
+TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
+  std::filesystem::create_directory(std::filesystem::path(dir) / "position.zok");
+  fake::QueueIdle(1);
+  fake::QueueBytes("x");
+  try {
+    SavePosition();
+    FAIL() << "the save went on";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  bool shown = false;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    shown = shown || RowText(row).find("Path/File access error") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
