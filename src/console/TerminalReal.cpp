@@ -21,6 +21,12 @@
 namespace {
 
 constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
+// What a program that was killed can leave behind and that would scramble
+// the cells: the main screen again, the whole screen as scroll region, no
+// origin or insert mode, the ASCII character set; and no mouse reports.
+constexpr std::string_view ClearChildModes =
+    "\x1b[?1049l\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
 // Colours off, autowrap on, the user's own cursor shape, cursor shown.
 constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
 
@@ -247,6 +253,7 @@ void SuspendTerminal() {
 
 void ResumeTerminal() {
   MakeRaw();
+  WriteAll(ClearChildModes);
   WriteAll(TakeModes);
   InvalidateTerminal();
 }

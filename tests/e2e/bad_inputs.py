@@ -524,8 +524,12 @@ for _sig in [signal.SIGTERM, signal.SIGHUP]:
 
 # --- a child program ------------------------------------------------------------
 
-# Stand-ins for blood that leave the terminal in a mess and then die.
-MESSY = ("stty raw -echo; printf '\\033[1;7;31m\\033[?25l\\033[?7l\\033[2Jjunk'; ")
+# A stand-in for blood that leaves the terminal in a mess and then dies: raw
+# mode without echo, bold reverse red, no cursor, no autowrap, the line
+# drawing character set, insert mode, a scroll region with origin mode, the
+# alternate screen and mouse reports.
+MESSY = ("stty raw -echo; printf '\\033[1;7;31m\\033[?25l\\033[?7l\\033(0\\033[4h"
+         "\\033[5;10r\\033[?6h\\033[?1049h\\033[?1000h\\033[?1006h\\033[2Jjunk'; ")
 CHILD_ENDS = [
     ("kills itself with SIGKILL", MESSY + "kill -KILL $$", None),
     ("is stopped by Ctrl+C", "sleep 30", "C-c"),
@@ -552,6 +556,8 @@ for _how, _script, _key in CHILD_ENDS:
         s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
         check_now(s, redrawn, "the page after the game")
         expect_equal(t.cursor()[0], 0, "cursor hidden again")
+        expect_equal(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
+                     ["0", "0"], "main screen, no mouse reports")
         t.keys("Right")  # keys reach the browser again, one at a time
         t.browser(1, 1, 3, 2, 0, True, SMALL_SIZES[names[2]])
         t.escape_to_banner()
