@@ -16,6 +16,7 @@
 #include "console/FileChannels.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
+#include "host/DosBox.h"
 #include "host/ProgramStart.h"
 
 namespace {
@@ -192,6 +193,14 @@ bool IsProgramFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// A DOS program copied from the game's disks has no execute bit; DOSBox
+// needs none.
+bool IsRunnable(const std::string& path) {
+  struct stat info {};
+  return IsProgramFile(path) ||
+         (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsDosProgram(path));
+}
+
 std::vector<std::string> DirectoryNames(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
@@ -204,7 +213,7 @@ std::vector<std::string> DirectoryNames(const std::string& dir) {
 
 // The program a DOS interpreter would run for the word: the current
 // directory first, then PATH, each trying the name, .COM, .EXE, .BAT.
-std::string FindProgram(const std::string& word) {
+std::string FindProgram(const std::string& word, bool dosToo = true) {
   if (word.empty() || HasPath(word)) return {};
   std::vector<std::string> dirs{"."};
   if (const char* path = std::getenv("PATH")) {
@@ -232,7 +241,7 @@ std::string FindProgram(const std::string& word) {
         std::string candidate = dir;
         candidate += '/';
         candidate += name;
-        if (IsProgramFile(candidate)) return candidate;
+        if (dosToo ? IsRunnable(candidate) : IsProgramFile(candidate)) return candidate;
       }
     }
   }
@@ -266,6 +275,10 @@ void RunBuiltIn(std::string_view line, const CommandLine& c) {
     const std::string path = FindProgram(c.words[0]);
     if (path.empty()) {
       WaitAfterMessage("Bad command or file name");
+      return;
+    }
+    if (IsDosProgram(path)) {
+      RunUnderDosBox(line, path);
       return;
     }
     std::vector<std::string> arguments{c.words[0]};
@@ -309,7 +322,7 @@ void RunBuiltIn(std::string_view line, const CommandLine& c) {
 
 std::string FindInterpreter(const std::string& comspec) {
   if (HasPath(comspec)) return IsProgramFile(comspec) ? comspec : std::string();
-  return FindProgram(comspec);
+  return FindProgram(comspec, false);
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+// Where the program's standard output and error go. An emulator's log would
+// scribble over the screen the browser repaints afterwards, so it goes nowhere.
+enum class ProgramOutput { Terminal, Discarded };
+
 // `line` is the command line as the caller gave it, `path` the program found,
 // `arguments` the vector with the program name first.
 void StartProgram(const std::string& line, const std::string& path,
-                  const std::vector<std::string>& arguments);
+                  const std::vector<std::string>& arguments,
+                  ProgramOutput output = ProgramOutput::Terminal);

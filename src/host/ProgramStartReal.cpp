@@ -18,7 +18,7 @@
 namespace {
 
 [[noreturn]] void ExecChild(const std::string& path, const std::vector<std::string>& arguments,
-                            int report) {
+                            ProgramOutput output, int report) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -28,6 +28,14 @@ namespace {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (output == ProgramOutput::Discarded) {
+    const int sink = open("/dev/null", O_WRONLY);
+    if (sink >= 0) {
+      dup2(sink, STDOUT_FILENO);
+      dup2(sink, STDERR_FILENO);
+      if (sink > STDERR_FILENO) close(sink);
+    }
+  }
 
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -43,7 +51,7 @@ namespace {
 }  // namespace
 
 void StartProgram(const std::string& line, const std::string& path,
-                  const std::vector<std::string>& arguments) {
+                  const std::vector<std::string>& arguments, ProgramOutput output) {
   (void)line;
   int report[2];
   if (pipe(report) != 0) StopWithError("Out of memory");
@@ -60,7 +68,7 @@ void StartProgram(const std::string& line, const std::string& path,
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
   const pid_t child = fork();
-  if (child == 0) ExecChild(path, arguments, report[1]);
+  if (child == 0) ExecChild(path, arguments, output, report[1]);
   const int forkError = errno;
   close(report[1]);
 

@@ -359,6 +359,7 @@ class Harness:
         self.runs = 0
         self.opened = False
         self.last_screen = None
+        self.env = {}  # variables a case adds to or changes in the pane's shell
 
     # tmux ---------------------------------------------------------------
 
@@ -372,9 +373,10 @@ class Harness:
         return out.stdout.decode("utf-8", "replace")
 
     def open(self, width=COLS, height=ROWS):
-        shell = ["env", "-i", f"PATH={self.bin}:/usr/local/bin:/usr/bin:/bin",
-                 f"HOME={self.root}", "TERM=xterm-256color", "LANG=C.UTF-8", "PS1=$ ",
-                 f"GL={self.binary}", "/bin/sh"]
+        variables = {"PATH": f"{self.bin}:/usr/local/bin:/usr/bin:/bin", "HOME": str(self.root),
+                     "TERM": "xterm-256color", "LANG": "C.UTF-8", "PS1": "$ ", "GL": self.binary}
+        variables.update(self.env)
+        shell = ["env", "-i"] + [f"{k}={v}" for k, v in variables.items()] + ["/bin/sh"]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", width, "-y", height,
                   "-c", self.game, shlex.join(shell))
         self.opened = True
@@ -1260,6 +1262,110 @@ def _(t):
     expect_equal(after, before, "the other files of the game directory")
     expect_equal(sorted(os.listdir(t.bin)), sorted(["blood", "mapedit"] + TRAP_PROGRAMS),
                  "the stand-in directory")
+
+
+# --- the game's own DOS programs under DOSBox ----------------------------------
+#
+# BLOOD.COM and MAPEDIT.COM are assembled here from tests/dos/tail.asm; each
+# writes the command tail DOS handed it to BLOOD.TXT or MAPEDIT.TXT. DOSBox
+# runs with SDL's dummy drivers and the case's private HOME.
+
+DOS_TOOLS_MISSING = [p for p in ("dosbox", "nasm") if shutil.which(p) is None]
+TAIL_SOURCE = Path(__file__).resolve().parent.parent / "dos" / "tail.asm"
+HEADLESS = {"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+KEY_WAIT = "Press any key to continue . . ."
+
+
+def dos_game(t, column):
+    names = small_game(t, column)
+    for program in ("BLOOD", "MAPEDIT"):
+        subprocess.run(["nasm", "-f", "bin", "-o", str(t.game / f"{program}.COM"),
+                        f"-DOUTPUT='{program}.TXT'", str(TAIL_SOURCE)],
+                       check=True, capture_output=True, timeout=30)
+    return names
+
+
+DOSBOX_CASES = [
+    # key, cell, file the program writes, the tail it must get (DOS drops trailing blanks)
+    ("P", 0, "BLOOD.TXT", " -ini ARENA.INI"),
+    ("p", 1, "BLOOD.TXT", " -ini zok!temp.ini"),
+    ("m", 1, "BLOOD.TXT", " -nodudes -ini zok!temp.ini"),
+    ("\\", 1, "BLOOD.TXT", " -map CASTLE.MAP"),
+    ("e", 2, "MAPEDIT.TXT", " NEWBOARD.MAP"),
+]
+
+if DOS_TOOLS_MISSING:
+    print(f"skipped: the DOSBox cases ({' and '.join(DOS_TOOLS_MISSING)} not installed)")
+else:
+    for _dos in DOSBOX_CASES:
+        @case(f"dosbox: {_dos[0]!r} runs {_dos[2][:-4]}.COM under DOSBox with the tail {_dos[3]!r}")
+        def _(t, dos=_dos):
+            key, cell, output, tail = dos
+            t.env.update(HEADLESS)
+            names = dos_game(t, cell)
+            t.start()
+            t.browser(1, 1, 3, cell, 0, True, SMALL_SIZES[names[cell]])
+            t.type(key)
+            t.wait_until(lambda: t.read(output) is not None, f"{output} from the DOS program",
+                         timeout=30)
+            t.browser(1, 1, 3, cell, 0, True, SMALL_SIZES[names[cell]])
+            expect_equal(t.read(output).decode(), tail, "the command tail the DOS program got")
+            expect_equal(t.records(), [], "host programs started")
+            if key in "pPmM":
+                expect_equal(t.read("zok!temp.ini"), episode_bytes(names[cell]), "zok!temp.ini")
+
+    @case("dosbox: what DOSBox writes to its output never reaches the browser's screen")
+    def _(t):
+        t.env.update(HEADLESS)
+        chatty = t.bin / "dosbox"  # found on PATH before the real one
+        chatty.write_text("#!/bin/sh\necho DOSBOX-OUT; echo DOSBOX-ERR >&2\n"
+                          f"touch {shlex.quote(str(t.root / 'spoke'))}\nsleep 0.5\n"
+                          f"exec {shlex.quote(shutil.which('dosbox'))} \"$@\"\n")
+        chatty.chmod(0o755)
+        names = dos_game(t, 0)
+        t.start()
+        t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+        t.type("e")
+        t.wait_until(lambda: (t.root / "spoke").exists(), "the wrapped dosbox to start")
+        time.sleep(0.2)
+        expect_true(t.screen().find("DOSBOX-") is None, "DOSBox's output on the screen")
+        t.wait_until(lambda: t.read("MAPEDIT.TXT") is not None, "MAPEDIT.TXT", timeout=30)
+        t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+        expect_equal(t.read("MAPEDIT.TXT"), b" ARENA.MAP", "the command tail the editor got")
+
+    for _missing, _env, _lines in [
+        ("DOSBox", {"PATH": "{bin}"},
+         ["BLOOD.COM is a DOS program and needs DOSBox to run.",
+          "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."]),
+        ("a display", {},
+         ["DOSBox needs a graphical display to run BLOOD.COM.",
+          "Start the browser from a terminal of your desktop session and try again."]),
+    ]:
+        @case(f"dosbox: without {_missing}, P says what is missing, waits for a key, the page comes back")
+        def _(t, env=_env, lines=_lines):
+            t.env.update({k: v.format(bin=t.bin) for k, v in env.items()})
+            names = dos_game(t, 1)
+            t.start()
+            t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+            before = set(os.listdir(t.game))
+            t.type("P")
+
+            def message(s):
+                s.expect_row(2, "  Running Blood with difficulty select...")
+                s.expect_row(4, lines[0])
+                s.expect_row(5, lines[1])
+                s.expect_text(6, 1, KEY_WAIT)
+            t.eventually(message, "the message and the key wait")
+            time.sleep(0.3)
+            check_now(t.screen(), message, "still waiting for a key")
+            t.type("x")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+            expect_equal(t.read("zok!temp.ini"), episode_bytes(names[1]), "zok!temp.ini")
+            after = set(os.listdir(t.game))
+            expect_equal(before - after, set(), "files lost")
+            expect_equal(after - before, {"zok!temp.ini", "zok!temp.bat"}, "files added")
+            expect_true(t.read("BLOOD.TXT") is None, "the DOS program did not run")
+            expect_equal(t.records(), [], "host programs started")
 
 
 # ----------------------------------------------------------------------------

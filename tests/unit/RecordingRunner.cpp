@@ -6,7 +6,7 @@ std::vector<StartedProgram> StartedPrograms;
 std::function<void(const StartedProgram&)> WhileProgramRuns;
 
 void StartProgram(const std::string& line, const std::string& path,
-                  const std::vector<std::string>& arguments) {
-  StartedPrograms.push_back({line, path, arguments});
+                  const std::vector<std::string>& arguments, ProgramOutput output) {
+  StartedPrograms.push_back({line, path, arguments, output});
   if (WhileProgramRuns) WhileProgramRuns(StartedPrograms.back());
 }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host/ProgramStart.h"
+
 struct StartedProgram {
   std::string line;
   std::string path;
   std::vector<std::string> arguments;
+  ProgramOutput output = ProgramOutput::Terminal;
 };
 
 extern std::vector<StartedProgram> StartedPrograms;

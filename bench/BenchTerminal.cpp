@@ -1,0 +1,35 @@
+// The micro-benchmarks' terminal: no device and no key ever waiting. A present
+// works out the bytes as the real one does and drops them, so that a timed
+// pass holds the frame diff but no system call.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "console/Renderer.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+CellBuffer shown{};
+bool repaint = true;
+}  // namespace
+
+void OpenTerminal() {}
+
+void PresentScreen() {
+  std::string out = RenderChanges(shown, Screen.cells, repaint);
+  benchmark::DoNotOptimize(out.data());
+  repaint = false;
+  shown = Screen.cells;
+}
+
+void InvalidateTerminal() { repaint = true; }
+
+std::size_t ReadTerminalInput(char*, std::size_t, int) { return 0; }
+
+void PauseTerminal(int) {}
+
+void SuspendTerminal() {}
+void ResumeTerminal() { InvalidateTerminal(); }
+
+void CloseTerminalAndExit(int status) { std::exit(status); }

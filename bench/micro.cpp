@@ -1,0 +1,163 @@
+// Micro-benchmarks of the paths that decide start-up, key answer and idle
+// cost: the listing, its cut, a full redraw, an idle pass and one flush.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "browser/KeyDispatch.h"
+#include "browser/PageView.h"
+#include "console/FileChannels.h"
+#include "console/Renderer.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "flow/StartUp.h"
+#include "host/CommandShell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of MAP0001.MAP ... (8.3 names, 100,000 bytes each, as the
+// table's file sets) made once per count, the working directory while a
+// benchmark runs.
+void EnterMapDirectory(int count) {
+  static std::map<int, fs::path> made;
+  auto found = made.find(count);
+  if (found == made.end()) {
+    std::string pattern = (fs::temp_directory_path() / "gravelantern-micro-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    const fs::path dir = pattern;
+    const int digits = count > 9999 ? 5 : 4;
+    for (int i = 1; i <= count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "MAP%0*d.MAP", digits, i);
+      std::ofstream(dir / name, std::ios::binary).close();
+      fs::resize_file(dir / name, 100000);
+    }
+    found = made.emplace(count, dir).first;
+    std::atexit([] {
+      std::error_code ignored;
+      for (const auto& [n, d] : made) fs::remove_all(d, ignored);
+    });
+  }
+  fs::current_path(found->second);
+}
+
+// The listing file as the start-up leaves it, and the table cut from it.
+void PrepareBrowser(int count) {
+  EnterMapDirectory(count);
+  std::ofstream("test.zok", std::ios::binary) << WideListing("*.map");
+  Maps = MapTable{};
+  State = BrowserState{};
+  versionText = "1.0";
+  ScanListing();
+  ResetTextScreen();
+}
+
+void BM_WideListing(benchmark::State& state) {
+  EnterMapDirectory(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(WideListing("*.map"));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WideListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanListing(benchmark::State& state) {
+  PrepareBrowser(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Maps = MapTable{};  // a fresh start's empty table, not one to overwrite
+    state.ResumeTiming();
+    ScanListing();
+  }
+  if (Maps.mapCount != static_cast<float>(std::min<long>(state.range(0), MapTableLast)))
+    state.SkipWithError("the cut did not yield every map");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScanListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Every file the program opens is first looked up case-insensitively; the
+// status line does so in every pass for the selected map.
+void BM_HostNameFor(benchmark::State& state) {
+  EnterMapDirectory(static_cast<int>(state.range(0)));
+  const char* first = state.range(0) > 9999 ? "MAP00001.MAP" : "MAP0001.MAP";
+  for (auto _ : state) benchmark::DoNotOptimize(HostNameFor(first));
+}
+BENCHMARK(BM_HostNameFor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// What the status line does to learn the selected map's size.
+void BM_OpenSelectedMap(benchmark::State& state) {
+  EnterMapDirectory(2000);
+  for (auto _ : state) {
+    const int channel = FreeChannel();
+    OpenFile(channel, "MAP0001.MAP", FileMode::Input);
+    benchmark::DoNotOptimize(FileLength(channel));
+    CloseFile(channel);
+  }
+}
+BENCHMARK(BM_OpenSelectedMap)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawPage(benchmark::State& state) {
+  PrepareBrowser(2000);
+  for (auto _ : state) {
+    RedrawPage();
+    benchmark::DoNotOptimize(Screen.cells.data());
+  }
+}
+BENCHMARK(BM_RedrawPage)->Unit(benchmark::kMicrosecond);
+
+// One pass of the busy loop with no key waiting: the idle browser makes about
+// 250 of these a second, so this times most of its processor use.
+void BM_RunPassWithoutKey(benchmark::State& state) {
+  PrepareBrowser(2000);
+  RedrawPage();
+  for (auto _ : state) {
+    if (RunPass() != PassEnd::Next) {
+      state.SkipWithError("a pass without a key left the pass");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RunPassWithoutKey)->Unit(benchmark::kMicrosecond);
+
+// The frame after one Down between two map cells: the cell left gets its
+// colour back and the new one the bar.
+void BM_FlushAfterCursorMove(benchmark::State& state) {
+  PrepareBrowser(2000);
+  RedrawPage();
+  RunPass();
+  const CellBuffer before = Screen.cells;
+  State.cursorRow = 1;
+  RunPass();
+  const CellBuffer after = Screen.cells;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out = RenderChanges(before, after, false);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FlushAfterCursorMove);
+
+// An idle present: nothing changed, nothing to send, but every cell compared.
+void BM_FlushUnchanged(benchmark::State& state) {
+  PrepareBrowser(2000);
+  RedrawPage();
+  RunPass();
+  const CellBuffer now = Screen.cells;
+  for (auto _ : state) {
+    std::string out = RenderChanges(now, now, false);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FlushUnchanged);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+// The map list export: every entry of the table, trailing blanks and all,
+// under a dated header; a step inside the pass, not a hand-over.
+#include <string>
+
+#include "actions/Actions.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+void WriteMapList() {
+  State.messageTicks = 0;
+
+  const std::string dashes(46, '-');
+  const int channel = FreeChannel();
+  OpenFile(channel, "!maplist.txt", FileMode::Output);
+  WriteLine(channel, dashes);
+  WriteLine(channel, "  This file was generated on " + CurrentDate() + " with");
+  WriteLine(channel, "  GRAVELANTERN v" + versionText);
+  WriteLine(channel, dashes);
+  WriteLine(channel);
+  Write(channel, "Total number of maps:");
+  WriteNumber(channel, Maps.mapCount);
+  WriteLine(channel);
+  WriteLine(channel);
+  for (float i = 1; i <= Maps.mapCount; ++i) WriteLine(channel, MapEntry(i));
+  CloseFile(channel);
+
+  Locate(19, 1);
+  SetColor(0, 10);
+  Write("  Map directory written to: ");
+  SetColor(1, 10);
+  Write("!MAPLIST.TXT" + std::string(40, ' '));
+  WriteLine();
+  SetColor(7, 0);
+}

@@ -1,0 +1,104 @@
+// The play keys: the map's own episode file when it exists, else the one-map
+// episode written here on every launch; the game then has the terminal.
+#include <string>
+
+#include "actions/Actions.h"
+#include "console/FileChannels.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "flow/Position.h"
+#include "host/CommandShell.h"
+
+namespace {
+
+const std::string Dashes(60, '-');
+constexpr std::string_view EpisodeFile = "zok!temp.ini";
+constexpr std::string_view BatchFile = "zok!temp.bat";
+
+void WriteEpisodeFiles(const std::string& entry) {
+  int channel = FreeChannel();
+  OpenFile(channel, EpisodeFile, FileMode::Output);
+  WriteLine(channel, Dashes);
+  WriteLine(channel, "  Episode file written by GRAVELANTERN v" + versionText);
+  WriteLine(channel, Dashes);
+  WriteLine(channel);
+  WriteLine(channel, "[EPISODE1]");
+  WriteLine(channel, "Title = " + entry);
+  WriteLine(channel, "Map1 = " + entry);
+  WriteLine(channel, "[" + entry + "]");
+  WriteLine(channel, "Title = " + entry);
+  CloseFile(channel);
+
+  channel = FreeChannel();
+  OpenFile(channel, BatchFile, FileMode::Output);
+  // Never run by the browser; kept for starting the last map by hand.
+  WriteLine(channel, "Blood -ini zok!temp.ini");
+  CloseFile(channel);
+}
+
+void WriteRunningLine(std::string_view how, std::string_view what) {
+  SetColor(9, 0);
+  Write("  Running Blood");
+  SetColor(14, 0);
+  Write(how);
+  SetColor(9, 0);
+  WriteLine(what);
+  WriteLine();
+  SetColor(7, 0);
+}
+
+std::string GameCommand(bool withoutMonsters) {
+  const std::string ini = State.ownIniFound == 1 ? State.ownIniName : std::string(EpisodeFile);
+  return (withoutMonsters ? "blood -nodudes -ini " : "blood -ini ") + ini;
+}
+
+}  // namespace
+
+std::string BuildOwnIniName(const std::string& entry) {
+  std::string name;
+  // The last character is never looked at: a dot there is not a dot.
+  for (std::size_t i = 0; i + 1 < entry.size(); ++i) {
+    if (entry[i] == '.') break;
+    name.push_back(entry[i]);
+  }
+  return name + ".INI";
+}
+
+void PlayLaunch() {
+  const std::string& entry = MapEntry(State.selectedIndex);
+  ClearScreen();
+  State.ownIniName = BuildOwnIniName(entry);
+
+  const int channel = FreeChannel();
+  if (TryOpenFile(channel, State.ownIniName, FileMode::Input)) {
+    CloseFile(channel);
+    SetColor(7, 0);
+    ClearScreen();
+    SetColor(10, 0);
+    WriteLine();
+    Write("  ");
+    Write(State.ownIniName);
+    WriteLine(" was found!");
+    SetColor(7, 0);
+    SavePosition();
+    State.ownIniFound = 1;
+  } else {
+    SetColor(7, 0);
+    ClearScreen();
+    WriteLine();
+    SavePosition();
+    State.ownIniFound = 0;
+  }
+
+  // The difficulty variant shows its line before the episode files are
+  // written, the other one after: a failed write leaves different screens.
+  const bool withoutMonsters = State.lastKey == "m" || State.lastKey == "M";
+  if (withoutMonsters) {
+    WriteEpisodeFiles(entry);
+    WriteRunningLine(" without ", "monsters!");
+  } else {
+    WriteRunningLine(" with ", "difficulty select...");
+    WriteEpisodeFiles(entry);
+  }
+  RunCommand(GameCommand(withoutMonsters));
+}

@@ -1,0 +1,30 @@
+// Quick play and the map editor: the map file itself goes to the program,
+// no episode file and no saved position (neither can leave the browser).
+#include <string>
+
+#include "actions/Actions.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+#include "host/CommandShell.h"
+
+void QuickPlay() {
+  SetColor(7, 0);
+  ClearScreen();
+  WriteLine();
+  SetColor(9, 0);
+  Write("  Running Blood");
+  SetColor(14, 0);
+  Write(" without ");
+  SetColor(9, 0);
+  WriteLine("difficulty select...");
+  WriteLine();
+  SetColor(7, 0);
+  // The game's name in capitals here, unlike the play launch: kept as it is.
+  RunCommand("BLOOD -map " + MapEntry(State.selectedIndex));
+}
+
+void EditMap() {
+  SetColor(7, 0);
+  ClearScreen();
+  RunCommand("mapedit " + MapEntry(State.selectedIndex));
+}

@@ -1,0 +1,82 @@
+// The key help and the about page, drawn over the grid in one light grey
+// box; both are static until a key, and Escape leaves the program.
+#include "browser/HelpScreen.h"
+
+#include <string>
+
+#include "console/TextScreen.h"
+#include "flow/MainLoop.h"
+
+namespace {
+
+constexpr const char* HelpTexts[] = {
+    "         [ESC] = quit",
+    "  [PAGE UP/DN] = cycle through pages",
+    "        [HOME] = goto first map",
+    "        [CRSR] = move cursor",
+    "",
+    "           [P] = play",
+    "           [\\] = play quick",
+    "           [M] = play without monsters",
+    "",
+    "           [E] = edit map",
+    "         [DEL] = delete map",
+    "           [U] = update browser",
+    "           [Z] = write directory to textfile",
+};
+
+constexpr const char* AboutTexts[] = {
+    "",
+    "    This product was written in march 2011 with the main goal of making",
+    "    the process between playing and editing maps considerably more pleasant.",
+    "    To all newcomers: don't be surprised if this little piece of software",
+    // Ends in the smiling face of code 1, in column 73.
+    "    becomes your main hub for all Blood related activities from now on! \x01",
+    "",
+    "    Have loads of fun,",
+    "    VARNEK/ZOK",
+    "",
+    "",
+    "",
+};
+
+constexpr const char* CreditTexts[] = {
+    "    Many thanks to our three beta-testers for their patient beta-testing,",
+    "    and to the host of the GRAVELANTERN web page for giving it a home.",
+};
+
+void DrawBox() {
+  SetColor(1, 7);
+  Locate(2, 1);
+  for (int row = 2; row <= 17; ++row) WriteLine(std::string(LineWidth, ' '));
+}
+
+// Keys read here are not the pass's key: State.lastKey stays as it was.
+void WaitForKeyOrExit() {
+  std::string key;
+  do key = PollKey();
+  while (key.empty());
+  if (key == "\x1b") ExitProgram();
+}
+
+}  // namespace
+
+void ShowHelp() {
+  Locate(19, 1);
+  SetColor(1, 1);
+  Write(std::string(LineWidth, ' '));
+  WriteLine();
+
+  DrawBox();
+  Locate(3, 1);
+  for (const char* text : HelpTexts) WriteLine(text);
+  WaitForKeyOrExit();
+
+  DrawBox();
+  Locate(3, 1);
+  for (const char* text : AboutTexts) WriteLine(text);
+  SetColor(4, 7);
+  for (const char* text : CreditTexts) WriteLine(text);
+  SetColor(7, 0);
+  WaitForKeyOrExit();
+}

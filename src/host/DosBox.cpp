@@ -1,0 +1,161 @@
+// DOSBox as the DOS that the game's own programs need: started from an
+// argument vector with -c commands that mount, change drive, run and exit.
+#include "host/DosBox.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <vector>
+
+#include "console/Keyboard.h"
+#include "console/TextScreen.h"
+#include "host/ProgramStart.h"
+
+namespace {
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string Extension(const std::string& path) {
+  const std::string name = FileName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : UpperCase(name.substr(dot));
+}
+
+bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) == 0; }
+
+void Refuse(std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) WriteLine(l);
+  Write("Press any key to continue . . .");
+  WaitKey();
+  WriteLine();
+}
+
+std::string FindDosBox() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string dir(rest.substr(0, colon));
+    const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dosbox";
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display SDL paints its window over the terminal instead.
+bool HasDisplay() {
+#ifdef __APPLE__
+  return true;
+#else
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+#endif
+}
+
+// What DOS's shell would read as redirection or a pipe; a valid DOS name
+// cannot hold any of it.
+bool FitsDosShell(std::string_view line) {
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == '<' || c == '>' || c == '|') return false;
+  }
+  return true;
+}
+
+// DOSBox runs its -c commands as lines of a batch file, which would expand
+// "%" (a valid character of DOS names) as a variable.
+std::string BatchText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
+std::string MountCommand(char drive, const std::string& dir) {
+  return std::string("mount ") + drive + " \"" + BatchText(dir) + "\"";
+}
+
+}  // namespace
+
+bool IsDosProgram(const std::string& path) {
+  const std::string ext = Extension(path);
+  if (ext == ".COM") return true;
+  if (ext == ".BAT" && InCurrentDirectory(path)) return true;
+  std::ifstream in(path, std::ios::binary);
+  char magic[2] = {};
+  return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+void RunUnderDosBox(std::string_view line, const std::string& path) {
+  const std::string name = UpperCase(FileName(path));
+  const std::string ext = Extension(path);
+  if (ext != ".COM" && ext != ".EXE" && ext != ".BAT") {
+    Refuse({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
+            "Rename it to " + name + ".EXE and try again."});
+    return;
+  }
+  if (!FitsDosShell(line)) {
+    Refuse({"A DOS program cannot be given a line holding <, >, | or a control character."});
+    return;
+  }
+  const std::string dosbox = FindDosBox();
+  if (dosbox.empty()) {
+    Refuse({name + " is a DOS program and needs DOSBox to run.",
+            "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."});
+    return;
+  }
+  if (!HasDisplay()) {
+    Refuse({"DOSBox needs a graphical display to run " + name + ".",
+            "Start the browser from a terminal of your desktop session and try again."});
+    return;
+  }
+
+  std::error_code error;
+  const std::string game = std::filesystem::current_path(error).string();
+  const std::string home = InCurrentDirectory(path)
+                               ? game
+                               : std::filesystem::absolute(path, error).parent_path().string();
+  if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
+    Refuse({"DOSBox cannot mount a directory whose path holds a double quote.",
+            "Move the game to a directory without one and try again."});
+    return;
+  }
+
+  // A drive that the user's own DOSBox start-up mounted would make the mount
+  // fail, and the game would start on the wrong directory.
+  std::vector<std::string> arguments{"dosbox", "-c", "mount -u c", "-c", MountCommand('c', game)};
+  std::string command(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+  if (!InCurrentDirectory(path)) {
+    arguments.insert(arguments.end(), {"-c", "mount -u d", "-c", MountCommand('d', home)});
+    command = "D:\\" + command;
+  }
+  // A batch file started from a batch file never comes back without CALL, and
+  // DOSBox would then never reach its exit.
+  if (ext == ".BAT") command = "call " + command;
+  arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
+  StartProgram(std::string(line), dosbox, arguments, ProgramOutput::Discarded);
+}

@@ -1,0 +1,15 @@
+// DOS programs found by the interpreter run under DOSBox: the game directory
+// as drive C:, the command line handed over as data, the emulator's log hidden.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `path` as the interpreter's lookup gives it, "./NAME" for the current
+// directory: a .COM by name, a file starting with "MZ" (an .EXE by any name),
+// or a .BAT of the current directory.
+bool IsDosProgram(const std::string& path);
+
+// Runs `line` under DOSBox and waits; where that cannot be done, says why and
+// waits for a key instead.
+void RunUnderDosBox(std::string_view line, const std::string& path);

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ExpectedFiles.h"
+#include "ProgramTest.h"
+#include "actions/Actions.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+namespace {
+
+const std::string Right = "\x1b[C";
+const std::string Delete = "\x1b[3~";
+const std::string Question =
+    "              Are you sure you want to delete ARENA.MAP       ? (Y/N)";
+
+class DeleteMapTest : public ProgramTest {
+ protected:
+  // ARENA.MAP as entry 18: column 2, row 3, so screen row 5, columns 33 to 48.
+  void PrepareDirectCall() {
+    versionText = "1.0";
+    WriteFile("ARENA.MAP", "map");
+    Maps.entries[18] = "ARENA.MAP       ";
+    Maps.mapCount = 18;
+    State.cursorColumn = 2;
+    State.cursorRow = 3;
+    State.selectedIndex = 18;
+    State.selectedLength = 16;
+    State.promptTicks = 0;
+    Locate(5, 33);
+    Write("ARENA.MAP       ");
+  }
+  // Input reads that one poll finding no key makes.
+  static int ReadsPerEmptyPoll() {
+    const int before = fake::emptyReads;
+    PollKey();
+    return fake::emptyReads - before;
+  }
+};
+
+struct RhythmCase {
+  int poll;  // the poll, counted from 1, on which the key arrives
+  bool question;
+};
+
+void PrintTo(const RhythmCase& c, std::ostream* os) {
+  *os << "poll " << c.poll << (c.question ? ", question" : ", blank");
+}
+
+class DeletePromptRhythm : public DeleteMapTest,
+                           public ::testing::WithParamInterface<RhythmCase> {};
+
+// The screen as the poll that read the key left it.
+TEST_P(DeletePromptRhythm, RowNineteenBlinksByPolls) {
+  const RhythmCase& c = GetParam();
+  PrepareDirectCall();
+  fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
+  fake::QueueBytes("n");
+
+  EXPECT_EQ(DeleteWithConfirmation(), PassEnd::Redraw);
+
+  EXPECT_EQ(RowText(19), Padded(c.question ? Question : ""));
+  EXPECT_EQ(RowText(19).substr(62, 7), c.question ? "? (Y/N)" : "       ");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(AttributeAt(19, col), 78) << col;
+  for (int col = 33; col <= 48; ++col) EXPECT_EQ(AttributeAt(5, col), 160) << col;
+  EXPECT_EQ(AttributeAt(5, 32), 7);
+  EXPECT_EQ(AttributeAt(5, 49), 7);
+  EXPECT_EQ(RowText(5).substr(32, 16), "ARENA.MAP       ");
+  EXPECT_EQ(State.promptTicks, static_cast<float>(c.poll % 401));
+  EXPECT_TRUE(Exists("ARENA.MAP"));
+  EXPECT_FALSE(Exists("position.zok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, DeletePromptRhythm,
+                         ::testing::Values(RhythmCase{1, false}, RhythmCase{101, false},
+                                           RhythmCase{102, true}, RhythmCase{401, true},
+                                           RhythmCase{402, false}, RhythmCase{502, false},
+                                           RhythmCase{503, true}));
+
+TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
+  PrepareDirectCall();
+  fake::QueueBytes("y");
+
+  EXPECT_EQ(DeleteWithConfirmation(), PassEnd::Restart);
+
+  EXPECT_FALSE(Exists("ARENA.MAP"));
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(2, 3, 0));
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(RowText(r), Padded("")) << r;
+    for (int col = 1; col <= 80; ++col) ASSERT_EQ(AttributeAt(r, col), 78) << r << "," << col;
+  }
+  EXPECT_TRUE(StartedPrograms.empty());
+}
+
+class DeleteCancelKeys : public DeleteMapTest,
+                         public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+// The cursor on entry 2; the answer key, then the browser again.
+TEST_P(DeleteCancelKeys, KeepTheMapAndRedrawThePage) {
+  AddMaps(3);
+  fake::QueueBytes(Right);
+  fake::QueueBytes(Delete);
+  fake::idleLimit = 50;
+  for (const std::string& chunk : GetParam()) {
+    if (chunk.empty()) {
+      fake::QueueIdle(1);
+    } else {
+      fake::QueueBytes(chunk);
+    }
+  }
+
+  EXPECT_EQ(Run(), -1);
+
+  EXPECT_TRUE(Exists("MAP0002.MAP"));
+  EXPECT_FALSE(Exists("position.zok"));
+  EXPECT_EQ(Maps.mapCount, 3);
+  EXPECT_EQ(RowText(19), Padded("  Press [F1] for help"));
+  EXPECT_EQ(RowText(2).substr(16, 16), "MAP0002.MAP     ");
+  for (int col = 17; col <= 32; ++col) EXPECT_EQ(AttributeAt(2, col), 32) << col;
+  EXPECT_EQ(State.cursorColumn, 1);
+  EXPECT_EQ(State.cursorRow, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeleteCancelKeys,
+    ::testing::Values(std::vector<std::string>{"Y"}, std::vector<std::string>{"n"},
+                      std::vector<std::string>{"N"},
+                      std::vector<std::string>{"\x1b", ""},  // a lone Escape
+                      std::vector<std::string>{Delete}));
+
+TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
+  AddMaps(3);
+  fake::QueueBytes(Right);
+  fake::QueueBytes(Delete);
+  fake::idleLimit = 50;
+  fake::QueueBytes("y");
+
+  EXPECT_EQ(Run(), -1);
+
+  EXPECT_FALSE(Exists("MAP0002.MAP"));
+  EXPECT_TRUE(Exists("MAP0001.MAP"));
+  EXPECT_TRUE(Exists("MAP0003.MAP"));
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 0, 0));
+  EXPECT_EQ(Maps.mapCount, 2);
+  EXPECT_EQ(Maps.entries[2], "MAP0003.MAP     ");
+  EXPECT_EQ(State.cursorColumn, 1);
+  EXPECT_EQ(State.cursorRow, 0);
+  EXPECT_EQ(State.page, 0);
+  EXPECT_EQ(RowText(2).substr(0, 32), "MAP0001.MAP     MAP0003.MAP     ");
+  EXPECT_EQ(AttributeAt(2, 17), 32);
+}
+
+TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
+  AddMaps(1);
+  fake::QueueBytes(Delete);
+  fake::QueueBytes("y");
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_FALSE(Exists("MAP0001.MAP"));
+  EXPECT_EQ(RowText(2), Padded("  Error: No maps in folder!"));
+}
+
+class DeletePlainNames : public DeleteMapTest,
+                         public ::testing::WithParamInterface<std::string> {};
+
+// Each name sorts before ZZZ.MAP, so it is entry 1.
+TEST_P(DeletePlainNames, ReachDelAsTheNameAndNothingElseGoes) {
+  const std::string name = GetParam();
+  WriteFile(name, "map");
+  WriteFile("ZZZ.MAP", "other");
+  fake::QueueBytes(Delete);
+  fake::QueueBytes("y");
+
+  EXPECT_EQ(Run(), -1);
+
+  EXPECT_FALSE(Exists(name));
+  EXPECT_EQ(ReadFile("ZZZ.MAP"), "other");
+  EXPECT_EQ(Maps.mapCount, 1);
+  EXPECT_EQ(Maps.entries[1], "ZZZ.MAP         ");
+  EXPECT_TRUE(StartedPrograms.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellCharacters, DeletePlainNames,
+                         ::testing::Values("$(X).MAP", "A&B.MAP", "a`b.map"));
+
+}  // namespace

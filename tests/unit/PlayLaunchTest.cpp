@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ExpectedFiles.h"
+#include "ProgramTest.h"
+#include "actions/Actions.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+namespace {
+
+const std::string Right = "\x1b[C";
+const std::string Down = "\x1b[B";
+
+std::string EpisodeBytes(const std::string& entry) {
+  const std::string dashes(60, '-');
+  return CrLfLines({dashes, "  Episode file written by GRAVELANTERN v1.0", dashes, "",
+                    "[EPISODE1]", "Title = " + entry, "Map1 = " + entry, "[" + entry + "]",
+                    "Title = " + entry});
+}
+
+const std::string BatchBytes = "Blood -ini zok!temp.ini\r\n";
+
+struct OwnIniCase {
+  std::string entry;
+  std::string name;
+};
+
+TEST(BuildOwnIniNameTest, CopiesUpToTheFirstDotOfTheFirstFifteenCharacters) {
+  const std::vector<OwnIniCase> cases = {
+      {"ARENA.MAP       ", "ARENA.INI"},
+      {"NEWBOARD.MAP    ", "NEWBOARD.INI"},
+      {".MAP            ", ".INI"},
+      {"A.B.MAP         ", "A.INI"},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO.INI"},
+      {"AB CD  EFGHIJK  ", "AB CD  EFGHIJK .INI"},
+      // The sixteenth character is never looked at, a dot there included.
+      {"ABCDEFGHIJKLMNO.", "ABCDEFGHIJKLMNO.INI"},
+      {"", ".INI"},
+  };
+  for (const OwnIniCase& c : cases) {
+    EXPECT_EQ(BuildOwnIniName(c.entry), c.name) << "entry [" << c.entry << "]";
+  }
+}
+
+// What the screen showed while the game ran.
+struct LaunchScreen {
+  std::vector<std::string> rows;  // rows 1 to 25
+  std::vector<std::vector<int>> attributes;
+  int writingRow = 0;
+  std::string positionFile;
+};
+
+class PlayLaunchTest : public ProgramTest {
+ protected:
+  void CaptureLaunchScreen() {
+    WhileProgramRuns = [this](const StartedProgram&) {
+      seen.rows.clear();
+      seen.attributes.clear();
+      for (int r = 1; r <= 25; ++r) {
+        seen.rows.push_back(RowText(r));
+        std::vector<int> row;
+        for (int c = 1; c <= 80; ++c) row.push_back(AttributeAt(r, c));
+        seen.attributes.push_back(row);
+      }
+      seen.writingRow = Screen.row;
+      seen.positionFile = ReadFile("position.zok");
+    };
+  }
+  int SeenAttribute(int row, int column) const { return seen.attributes[row - 1][column - 1]; }
+  void ExpectColours(int row, int from, int to, int attribute) const {
+    for (int c = from; c <= to; ++c) {
+      EXPECT_EQ(SeenAttribute(row, c), attribute) << "row " << row << " column " << c;
+    }
+  }
+
+  LaunchScreen seen;
+};
+
+struct LaunchCase {
+  std::string key;
+  std::string ownIniFile;  // host name of the map's own INI file, "" for none
+  std::string line;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << "key " << c.key << (c.ownIniFile.empty() ? ", no own INI" : ", own INI " + c.ownIniFile);
+}
+
+class PlayLaunchVariants : public PlayLaunchTest,
+                           public ::testing::WithParamInterface<LaunchCase> {};
+
+// The cursor goes to column 1, row 1 of page 0: entry 7.
+TEST_P(PlayLaunchVariants, ShowsTheReportRunsTheGameAndComesBack) {
+  const LaunchCase& c = GetParam();
+  AddMaps(10);
+  AddStandIns();
+  if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
+  WriteFile("zok!temp.ini", std::string(3000, '#'));
+  WriteFile("zok!temp.bat", std::string(300, '#'));
+  CaptureLaunchScreen();
+  fake::idleLimit = 50;
+  fake::QueueBytes(Right);
+  fake::QueueBytes(Down);
+  fake::QueueBytes(c.key);
+
+  EXPECT_EQ(Run(), -1);
+
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].line, c.line);
+  if (!c.ownIniFile.empty()) {
+    EXPECT_EQ(StartedPrograms[0].arguments.back(), c.ownIniFile);
+  }
+
+  const bool found = !c.ownIniFile.empty();
+  const bool withoutMonsters = c.key == "m" || c.key == "M";
+  const std::string how = withoutMonsters ? " without " : " with ";
+  const std::string running =
+      "  Running Blood" + how + (withoutMonsters ? "monsters!" : "difficulty select...");
+  const int runningRow = found ? 3 : 2;
+
+  EXPECT_EQ(seen.rows[0], Padded(""));
+  if (found) {
+    EXPECT_EQ(seen.rows[1], Padded("  MAP0007.INI was found!"));
+    ExpectColours(2, 1, 24, 10);
+  }
+  EXPECT_EQ(seen.rows[runningRow - 1], Padded(running));
+  ExpectColours(runningRow, 1, 15, 9);
+  ExpectColours(runningRow, 16, 15 + static_cast<int>(how.size()), 14);
+  ExpectColours(runningRow, 16 + static_cast<int>(how.size()),
+                static_cast<int>(running.size()), 9);
+  EXPECT_EQ(seen.rows[runningRow], Padded(""));
+  EXPECT_EQ(seen.writingRow, runningRow + 2);
+  EXPECT_EQ(seen.rows[24], Padded(""));
+  EXPECT_EQ(SeenAttribute(25, 80), 7);
+
+  // Saved before the game starts, found or not.
+  EXPECT_EQ(seen.positionFile, PositionFileBytes(1, 1, 0));
+  EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes("MAP0007.MAP     "));
+  EXPECT_EQ(ReadFile("zok!temp.bat"), BatchBytes);
+
+  // Back on the page with the cursor where it was.
+  EXPECT_EQ(RowText(1).substr(0, 19), "  GRAVELANTERN v1.0");
+  EXPECT_EQ(RowText(3).substr(16, 16), "MAP0007.MAP     ");
+  EXPECT_EQ(AttributeAt(3, 17), 32);
+  EXPECT_EQ(AttributeAt(3, 32), 32);
+  EXPECT_EQ(State.cursorColumn, 1);
+  EXPECT_EQ(State.cursorRow, 1);
+  EXPECT_EQ(State.page, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PlayLaunchVariants,
+    ::testing::Values(LaunchCase{"p", "", "blood -ini zok!temp.ini"},
+                      LaunchCase{"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
+                      LaunchCase{"m", "", "blood -nodudes -ini zok!temp.ini"},
+                      LaunchCase{"M", "map0007.ini", "blood -nodudes -ini MAP0007.INI"}));
+
+TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
+  AddStandIns();
+  versionText = "1.0";
+  // Entries the scan never yields, but the probe must not stop on them.
+  for (const std::string entry : {"A+B.MAP         ", "A[1].MAP        ", "NO DOT HERE  XYZ"}) {
+    StartedPrograms.clear();
+    Maps.entries[1] = entry;
+    Maps.mapCount = 1;
+    State.selectedIndex = 1;
+    State.selectedLength = 16;
+    State.lastKey = "p";
+    State.ownIniName.clear();
+
+    PlayLaunch();
+
+    ASSERT_EQ(StartedPrograms.size(), 1u) << entry;
+    EXPECT_EQ(StartedPrograms[0].line, "blood -ini zok!temp.ini") << entry;
+    EXPECT_EQ(State.ownIniFound, 0) << entry;
+    EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select...")) << entry;
+    EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes(entry)) << entry;
+  }
+}
+
+// A directory in the way of "zok!temp.ini" stops the program; what the user
+// is left with shows whether the files came before or after the running line.
+class PlayLaunchWriteOrder : public PlayLaunchTest,
+                             public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PlayLaunchWriteOrder, OnlyTheDifficultyVariantShowsItsLineBeforeTheFiles) {
+  const std::string key = GetParam();
+  AddMaps(1);
+  AddStandIns();
+  std::filesystem::create_directory(std::filesystem::path(dir) / "zok!temp.ini");
+  fake::QueueBytes(key);
+  fake::QueueIdle(1);
+  fake::QueueBytes("x");
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(0, 0, 0));
+  if (key == "p") {
+    EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select..."));
+  } else {
+    EXPECT_EQ(RowText(2), Padded(""));
+  }
+  bool stopped = false;
+  for (int r = 1; r <= 25; ++r) {
+    stopped = stopped || RowText(r).find("Path/File access error") != std::string::npos;
+  }
+  EXPECT_TRUE(stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PlayLaunchWriteOrder, ::testing::Values("p", "m"));
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ExpectedFiles.h"
+#include "ProgramTest.h"
+#include "console/TextScreen.h"
+#include "flow/BrowserState.h"
+
+namespace {
+
+const std::string Left = "\x1b[D";
+
+struct SeenScreen {
+  std::vector<std::string> rows;
+  std::vector<std::vector<int>> attributes;
+};
+
+class QuickPlayTest : public ProgramTest {
+ protected:
+  void CaptureScreens() {
+    WhileProgramRuns = [this](const StartedProgram&) {
+      SeenScreen s;
+      for (int r = 1; r <= 25; ++r) {
+        s.rows.push_back(RowText(r));
+        std::vector<int> row;
+        for (int c = 1; c <= 80; ++c) row.push_back(AttributeAt(r, c));
+        s.attributes.push_back(row);
+      }
+      seen.push_back(s);
+    };
+  }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      names.insert(e.path().filename().string());
+    }
+    return names;
+  }
+
+  std::vector<SeenScreen> seen;
+};
+
+// The saved position puts the cursor on column 2; Left brings it to entry 2.
+TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
+  AddMaps(10);
+  AddStandIns();
+  WriteFile("position.zok", PositionFileBytes(2, 0, 0));
+  CaptureScreens();
+  fake::idleLimit = 50;
+  fake::QueueBytes(Left);
+  for (const std::string key : {"\\", "|", "e", "E"}) fake::QueueBytes(key);
+
+  EXPECT_EQ(Run(), -1);
+
+  ASSERT_EQ(StartedPrograms.size(), 4u);
+  EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map MAP0002.MAP     ");
+  EXPECT_EQ(StartedPrograms[1].line, "BLOOD -map MAP0002.MAP     ");
+  EXPECT_EQ(StartedPrograms[2].line, "mapedit MAP0002.MAP     ");
+  EXPECT_EQ(StartedPrograms[3].line, "mapedit MAP0002.MAP     ");
+
+  for (int i = 0; i < 2; ++i) {
+    const SeenScreen& s = seen[i];
+    EXPECT_EQ(s.rows[0], Padded(""));
+    EXPECT_EQ(s.rows[1], Padded("  Running Blood without difficulty select..."));
+    EXPECT_EQ(s.rows[2], Padded(""));
+    for (int c = 1; c <= 15; ++c) EXPECT_EQ(s.attributes[1][c - 1], 9) << c;
+    for (int c = 16; c <= 24; ++c) EXPECT_EQ(s.attributes[1][c - 1], 14) << c;
+    for (int c = 25; c <= 44; ++c) EXPECT_EQ(s.attributes[1][c - 1], 9) << c;
+    EXPECT_EQ(s.attributes[24][79], 7);
+  }
+  for (int i = 2; i < 4; ++i) {
+    for (int r = 1; r <= 25; ++r) {
+      EXPECT_EQ(seen[i].rows[r - 1], Padded("")) << r;
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(seen[i].attributes[r - 1][c - 1], 7);
+    }
+  }
+
+  EXPECT_FALSE(Exists("zok!temp.ini"));
+  EXPECT_FALSE(Exists("zok!temp.bat"));
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(2, 0, 0));
+  // The page is back with the cursor on entry 2.
+  EXPECT_EQ(AttributeAt(2, 17), 32);
+  EXPECT_EQ(AttributeAt(2, 33), 7);
+  EXPECT_EQ(State.cursorColumn, 1);
+}
+
+class QuickPlayPlainNames : public QuickPlayTest,
+                            public ::testing::WithParamInterface<std::string> {};
+
+// Valid DOS names that a shell would read as code reach the programs as
+// names, and nothing else runs or changes.
+TEST_P(QuickPlayPlainNames, ReachBloodAndMapeditAsTheName) {
+  const std::string name = GetParam();
+  std::string entry;
+  for (char ch : name) entry.push_back(static_cast<char>(std::toupper(ch)));
+  entry.resize(16, ' ');
+  WriteFile(name, "map");
+  AddStandIns();
+  fake::QueueBytes("\\");
+  fake::QueueBytes("e");
+
+  EXPECT_EQ(Run(), -1);
+
+  ASSERT_EQ(StartedPrograms.size(), 2u);
+  EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map " + entry);
+  ASSERT_EQ(StartedPrograms[0].arguments.size(), 3u);
+  EXPECT_EQ(StartedPrograms[0].arguments[1], "-map");
+  EXPECT_EQ(StartedPrograms[0].arguments[2], name);
+  EXPECT_EQ(StartedPrograms[1].line, "mapedit " + entry);
+  ASSERT_EQ(StartedPrograms[1].arguments.size(), 2u);
+  EXPECT_EQ(StartedPrograms[1].arguments[1], name);
+  EXPECT_EQ(Files(), (std::set<std::string>{name, "blood", "mapedit", "test.zok"}));
+  EXPECT_EQ(ReadFile(name), "map");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellCharacters, QuickPlayPlainNames,
+                         ::testing::Values("$(X).MAP", "A&B.MAP", "a`b.map"));
+
+}  // namespace
