@@ -235,6 +235,7 @@ def pass_result(column, row_, page, maps):
 POSITION_ROWS = [
     ("text where numbers belong", b"garbage, not numbers\r\n\x00\xff\r\n", (0, 0, 0)),
     ("an empty file", b"", (0, 0, 0)),
+    ("one number only", b"3\r\n", (0, 0, 0)),
     ("only blanks and line ends", b"   \r\n\r\n  \r\n", (0, 0, 0)),
     ("binary garbage", bytes(range(256)), (0, 0, 0)),
     ("the three numbers on one line", b"2, 0 0\r\n", (2, 0, 0)),
