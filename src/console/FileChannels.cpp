@@ -488,6 +488,7 @@ void StopWithError(std::string_view text, std::source_location at) {
   for (Channel& c : channels) CloseChannel(c);  // best effort: the stop is under way
   WriteLine();
   WritePlain("Hit any key to return to system");
+  PresentScreen();  // the reason is on the screen during the pause, not after it
   PauseTerminal(500);
   DiscardKeys();
   WaitKey();
