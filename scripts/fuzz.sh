@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # FUZZ_SECONDS (default 60), all at once. Inputs that find new paths go to a
 # scratch corpus under build-fuzz/, so the committed seeds stay small; a crash
-# leaves its input there too and fails the script.
+# leaves its input there too and fails the script. Once its fault is fixed,
+# the input goes to tests/fuzz/regressions/<target>/, which every build's
+# tests and every fuzzing run replay first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
