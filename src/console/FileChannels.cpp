@@ -25,9 +25,9 @@ namespace {
 struct Channel {
   bool open = false;
   FileMode mode = FileMode::Input;
-  int fd = -1;            // output only: kept from the open to the close
-  std::string data;       // input and binary: the whole file; output: pending text
-  std::size_t next = 0;   // input: the next byte to read
+  int fd = -1;           // output only: kept from the open to the close
+  std::string data;      // input and binary: the whole file; output: pending text
+  std::size_t next = 0;  // input: the next byte to read
 };
 
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
@@ -75,9 +75,7 @@ bool ShortenName(std::string_view name, bool upper, std::string& out) {
   return true;
 }
 
-bool HasPath(std::string_view name) {
-  return name.find_first_of("/\\") != std::string_view::npos;
-}
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
@@ -183,7 +181,9 @@ float NumberFromField(std::string_view field) {
   std::size_t p = 0;
   bool negative = false;
   if (p < field.size() && (field[p] == '+' || field[p] == '-')) negative = field[p++] == '-';
-  auto isDigit = [&](std::size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+  auto isDigit = [&](std::size_t i) {
+    return i < field.size() && field[i] >= '0' && field[i] <= '9';
+  };
 
   std::string text;
   int digits = 0;
@@ -209,7 +209,8 @@ float NumberFromField(std::string_view field) {
   if (p < field.size() && std::string_view("EeDd").find(field[p]) != std::string_view::npos) {
     std::size_t q = p + 1;
     bool negativeExponent = false;
-    if (q < field.size() && (field[q] == '+' || field[q] == '-')) negativeExponent = field[q++] == '-';
+    if (q < field.size() && (field[q] == '+' || field[q] == '-'))
+      negativeExponent = field[q++] == '-';
     if (isDigit(q)) {
       for (; isDigit(q); ++q) exponent = std::min(exponent * 10 + (field[q] - '0'), 1000000L);
       if (negativeExponent) exponent = -exponent;

@@ -34,7 +34,7 @@ termios original{};
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t resized = 0;
 CellBuffer shown{};
-bool repaint = true;  // the next present draws every cell
+bool repaint = true;      // the next present draws every cell
 bool clearFirst = false;  // and wipes what others left around the 80x25 first
 
 void WriteAll(const char* data, std::size_t size) {
@@ -168,8 +168,8 @@ void OpenTerminal() {
     Refuse("needs a terminal (standard input and output must both be one)");
   }
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_col < ScreenColumns ||
-                                                       size.ws_row < ScreenRows)) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      (size.ws_col < ScreenColumns || size.ws_row < ScreenRows)) {
     char why[96];
     std::snprintf(why, sizeof why, "needs a terminal of at least 80x25 (this one is %dx%d)",
                   size.ws_col, size.ws_row);

@@ -76,9 +76,7 @@ void PutCharacter(std::uint8_t character) {
       return;
     }
     case 10:
-    case 13:
-      MakeLineEnd();
-      return;
+    case 13: MakeLineEnd(); return;
     case 11:
       Screen.row = WindowTop;
       Screen.column = 1;
@@ -100,8 +98,7 @@ void PutCharacter(std::uint8_t character) {
     case 31:
       if (Screen.row < WindowBottom) ++Screen.row;
       return;
-    default:
-      PutGlyph(character);
+    default: PutGlyph(character);
   }
 }
 
@@ -278,8 +275,6 @@ std::string RowText(int row) {
   return text;
 }
 
-std::string PrintFormat(float value) {
-  return (value < 0 ? "-" : " ") + DigitText(value) + " ";
-}
+std::string PrintFormat(float value) { return (value < 0 ? "-" : " ") + DigitText(value) + " "; }
 
 std::string DataForm(float value) { return (value < 0 ? "-" : "") + DigitText(value); }

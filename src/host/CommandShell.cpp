@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 
 #include "console/FileChannels.h"
 #include "console/Keyboard.h"
@@ -39,9 +39,7 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-bool HasPath(std::string_view name) {
-  return name.find_first_of("/\\") != std::string_view::npos;
-}
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 CommandLine ParseCommand(std::string_view line) {
   CommandLine c;

@@ -58,9 +58,9 @@ TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
       {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
       {"newboard.map", true, "NEWBOARD.MAP"},
       {"ARENA.MAP       ", true, "ARENA.MAP"},
-      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},      // the ninth character begins the extension
+      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},  // the ninth character begins the extension
       {"ABCDEFGHIJKLMN", true, "ABCDEFGH.IJK"},
-      {"arena.mapfile", true, "ARENA.MAP"},       // after the third of the extension
+      {"arena.mapfile", true, "ARENA.MAP"},  // after the third of the extension
       {"LONGNAME1.MAP", true, "LONGNAME.MAP"},
       {"A.MA  ", true, "A.MA"},
       {"zok!temp.ini", true, "ZOK!TEMP.INI"},
@@ -77,7 +77,9 @@ TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
       {"A[B.MAP", false, ""},
       {"A]B.MAP", false, ""},
       {"A|B.MAP", false, ""},
-      {"A\x1f" "B.MAP", false, ""},
+      {"A\x1f"
+       "B.MAP",
+       false, ""},
       {"A\tB.MAP", false, ""},
   };
   for (const Case& c : cases) {
@@ -241,9 +243,9 @@ TEST_F(FileChannelsTest, ReadOnlyOutputIsAnAccessError) {
   if (geteuid() == 0) GTEST_SKIP() << "as root a read-only file stays writable";
   WriteFile("LOCKED.TXT", "x");
   chmod((dir + "/LOCKED.TXT").c_str(), 0444);
-  EXPECT_NE(Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); })
-                .find("Path/File access error"),
-            std::string::npos);
+  EXPECT_NE(
+      Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); }).find("Path/File access error"),
+      std::string::npos);
   EXPECT_EQ(ReadFile("LOCKED.TXT"), "x");
 }
 

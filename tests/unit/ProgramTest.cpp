@@ -49,9 +49,7 @@ std::string ProgramTest::ReadFile(const std::string& name) const {
   return all.str();
 }
 
-bool ProgramTest::Exists(const std::string& name) const {
-  return fs::exists(fs::path(dir) / name);
-}
+bool ProgramTest::Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
 
 void ProgramTest::Remove(const std::string& name) const { fs::remove(fs::path(dir) / name); }
 
