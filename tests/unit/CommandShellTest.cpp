@@ -37,23 +37,6 @@ class CommandShellTest : public ProgramTest {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
   }
 
-  // Runs a call that must end the program through the stop; returns the
-  // screen rows joined by line feeds.
-  std::string Stopped(const std::function<void()>& call) {
-    fake::QueueIdle(1);
-    fake::QueueBytes("x");
-    try {
-      call();
-    } catch (const ProgramEnded& end) {
-      EXPECT_EQ(end.status, 0);
-      std::string rows;
-      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
-      return rows;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return {};
-  }
-
   std::string savedPath;
 };
 

@@ -23,23 +23,6 @@ void DrawStatusLine() { OpenFile(1, "missing.txt", FileMode::Input); }
 
 class FileChannelsTest : public ProgramTest {
  protected:
-  // Runs a call that must end the program through the stop, answering its
-  // key wait; returns the screen rows joined by line feeds.
-  std::string Stopped(const std::function<void()>& call) {
-    fake::QueueIdle(1);
-    fake::QueueBytes("x");
-    try {
-      call();
-    } catch (const ProgramEnded& end) {
-      EXPECT_EQ(end.status, 0);
-      std::string rows;
-      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
-      return rows;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return {};
-  }
-
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
