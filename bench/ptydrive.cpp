@@ -39,16 +39,16 @@ struct Options {
   std::string set = "-";
   std::string directory = ".";
   std::string home;
-  std::string marker;       // text of the complete first screen, escapes removed
-  int quietMs = 250;        // silence after the marker that ends the first screen
+  std::string marker;  // text of the complete first screen, escapes removed
+  int quietMs = 250;   // silence after the marker that ends the first screen
   int timeoutMs = 20000;
-  std::string record;       // where to keep the first screen's bytes
+  std::string record;  // where to keep the first screen's bytes
   bool interactive = false;
   std::string down;  // empty: the Down arrow as the terminal would send it now
   std::string up;
   std::string quit;
   int keys = 50;
-  int settleMs = 120;       // silence that ends the answer to one key
+  int settleMs = 120;  // silence that ends the answer to one key
   int downQuietMs = 200;
   int idleSeconds = 5;
   std::vector<std::string> command;
@@ -64,25 +64,31 @@ struct PlainText {
     const auto u = static_cast<unsigned char>(c);
     switch (state) {
       case State::Text:
-        if (u == 0x1b) state = State::Escape;
-        else if (u >= 0x20) text.push_back(c);
+        if (u == 0x1b)
+          state = State::Escape;
+        else if (u >= 0x20)
+          text.push_back(c);
         break;
       case State::Escape:
-        if (c == '[') state = State::Csi;
-        else if (c == ']' || c == 'P' || c == '_') state = State::Osc;
-        else if (u >= 0x20 && u <= 0x2f) {}  // intermediate bytes, e.g. ESC ( B
-        else state = State::Text;
+        if (c == '[')
+          state = State::Csi;
+        else if (c == ']' || c == 'P' || c == '_')
+          state = State::Osc;
+        else if (u >= 0x20 && u <= 0x2f) {
+        }  // intermediate bytes, e.g. ESC ( B
+        else
+          state = State::Text;
         break;
       case State::Csi:
         if (u >= 0x40 && u <= 0x7e) state = State::Text;
         break;
       case State::Osc:
-        if (u == 0x07) state = State::Text;
-        else if (u == 0x1b) state = State::OscEscape;
+        if (u == 0x07)
+          state = State::Text;
+        else if (u == 0x1b)
+          state = State::OscEscape;
         break;
-      case State::OscEscape:
-        state = c == '\\' ? State::Text : State::Osc;
-        break;
+      case State::OscEscape: state = c == '\\' ? State::Text : State::Osc; break;
     }
   }
 };
@@ -418,12 +424,14 @@ int Table(const std::string& path, const std::string& ours) {
   const std::vector<Row> rows = {
       {"start-up, 2000 files (ms)", [&](auto& p) { return r.Get(p, "2000", "startup_ms"); }, 1, ""},
       {"  above the floor (ms)", [&](auto& p) { return above(p, "2000"); }, 1, ""},
-      {"start-up, 20,000 files (ms)", [&](auto& p) { return r.Get(p, "20000", "startup_ms"); }, 1, ""},
+      {"start-up, 20,000 files (ms)", [&](auto& p) { return r.Get(p, "20000", "startup_ms"); }, 1,
+       ""},
       {"  above the floor (ms)", [&](auto& p) { return above(p, "20000"); }, 1, ""},
       {"  growth, 10x the files", [&](auto& p) { return growth(p); }, 1, "x"},
       {"bytes for one Down", [&](auto& p) { return r.Get(p, "2000", "down_bytes"); }, 0, ""},
       {"key to first byte (ms)", [&](auto& p) { return r.Get(p, "2000", "latency_ms"); }, 2, ""},
-      {"idle processor (% of a core)", [&](auto& p) { return r.Get(p, "2000", "idle_pct"); }, 2, ""},
+      {"idle processor (% of a core)", [&](auto& p) { return r.Get(p, "2000", "idle_pct"); }, 2,
+       ""},
       {"bytes written while idle", [&](auto& p) { return r.Get(p, "2000", "idle_bytes"); }, 0, ""},
       {"peak resident, 2000 (MiB)", [&](auto& p) { return mib(p, "2000"); }, 1, ""},
       {"peak resident, 20,000 (MiB)", [&](auto& p) { return mib(p, "20000"); }, 1, ""},
@@ -445,17 +453,21 @@ int Table(const std::string& path, const std::string& ours) {
   }
 
   std::printf("\nTargets (against nnn):\n");
-  auto verdict = [](std::optional<bool> met) { return !met ? "not measured" : *met ? "met" : "MISSED"; };
+  auto verdict = [](std::optional<bool> met) {
+    return !met ? "not measured" : *met ? "met" : "MISSED";
+  };
   auto check = [&](const char* what, std::optional<bool> met) {
     std::printf("  %-62s %s\n", what, verdict(met));
   };
-  auto both = [](std::optional<double> a, std::optional<double> b, auto test) -> std::optional<bool> {
+  auto both = [](std::optional<double> a, std::optional<double> b,
+                 auto test) -> std::optional<bool> {
     if (!a || !b) return std::nullopt;
     return test(*a, *b);
   };
   const std::string peer = "nnn";
   check("start-up above the floor, 2000 files: at most half of nnn's",
-        both(above(ours, "2000"), above(peer, "2000"), [](double a, double b) { return a <= b / 2; }));
+        both(above(ours, "2000"), above(peer, "2000"),
+             [](double a, double b) { return a <= b / 2; }));
   check("bytes for one Down: at most nnn's",
         both(r.Get(ours, "2000", "down_bytes"), r.Get(peer, "2000", "down_bytes"),
              [](double a, double b) { return a <= b; }));
@@ -481,10 +493,14 @@ std::string Unescape(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size()) {
       const char c = text[++i];
-      if (c == 'e') out.push_back('\x1b');
-      else if (c == 'n') out.push_back('\n');
-      else if (c == 'r') out.push_back('\r');
-      else out.push_back(c);
+      if (c == 'e')
+        out.push_back('\x1b');
+      else if (c == 'n')
+        out.push_back('\n');
+      else if (c == 'r')
+        out.push_back('\r');
+      else
+        out.push_back(c);
     } else {
       out.push_back(text[i]);
     }
@@ -523,22 +539,38 @@ int main(int argc, char** argv) {
       o.command.assign(args.begin() + static_cast<long>(i) + 1, args.end());
       break;
     }
-    if (a == "--label") o.label = value();
-    else if (a == "--set") o.set = value();
-    else if (a == "--dir") o.directory = value();
-    else if (a == "--home") o.home = value();
-    else if (a == "--marker") o.marker = value();
-    else if (a == "--quiet") o.quietMs = std::stoi(value());
-    else if (a == "--timeout") o.timeoutMs = std::stoi(value());
-    else if (a == "--record") o.record = value();
-    else if (a == "--interactive") o.interactive = true;
-    else if (a == "--down") o.down = Unescape(value());
-    else if (a == "--up") o.up = Unescape(value());
-    else if (a == "--quit") o.quit = Unescape(value());
-    else if (a == "--keys") o.keys = std::stoi(value());
-    else if (a == "--settle") o.settleMs = std::stoi(value());
-    else if (a == "--idle") o.idleSeconds = std::stoi(value());
-    else Usage();
+    if (a == "--label")
+      o.label = value();
+    else if (a == "--set")
+      o.set = value();
+    else if (a == "--dir")
+      o.directory = value();
+    else if (a == "--home")
+      o.home = value();
+    else if (a == "--marker")
+      o.marker = value();
+    else if (a == "--quiet")
+      o.quietMs = std::stoi(value());
+    else if (a == "--timeout")
+      o.timeoutMs = std::stoi(value());
+    else if (a == "--record")
+      o.record = value();
+    else if (a == "--interactive")
+      o.interactive = true;
+    else if (a == "--down")
+      o.down = Unescape(value());
+    else if (a == "--up")
+      o.up = Unescape(value());
+    else if (a == "--quit")
+      o.quit = Unescape(value());
+    else if (a == "--keys")
+      o.keys = std::stoi(value());
+    else if (a == "--settle")
+      o.settleMs = std::stoi(value());
+    else if (a == "--idle")
+      o.idleSeconds = std::stoi(value());
+    else
+      Usage();
   }
   if (o.command.empty() || o.marker.empty()) Usage();
   return Measure(o);

@@ -3,7 +3,8 @@
 # installs; otherwise it prints the exact line to run.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev tmux python3 clang libclang-rt-dev
-          clang-tidy clang-format cppcheck libbenchmark-dev dosbox nasm)
+          clang-tidy clang-format cppcheck libbenchmark-dev dosbox nasm
+          clang-16 libclang-rt-16-dev clang-tidy-16 clang-format-16)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,9 +4,9 @@
 
 #include "flow/BrowserState.h"
 
-void PlayLaunch();              // "p", "P", "m", "M" by State.lastKey
+void PlayLaunch();  // "p", "P", "m", "M" by State.lastKey
 std::string BuildOwnIniName(const std::string& entry);
-void QuickPlay();               // "\", "|"
-void EditMap();                 // "e", "E"
+void QuickPlay();                  // "\", "|"
+void EditMap();                    // "e", "E"
 PassEnd DeleteWithConfirmation();  // Redraw on cancel, Restart on "y"
-void WriteMapList();            // returns into the pass
+void WriteMapList();               // returns into the pass

@@ -22,7 +22,8 @@ void WriteMapList() {
   WriteNumber(channel, Maps.mapCount);
   WriteLine(channel);
   WriteLine(channel);
-  for (float i = 1; i <= Maps.mapCount; ++i) WriteLine(channel, MapEntry(i));
+  const int count = static_cast<int>(Maps.mapCount);
+  for (int i = 1; i <= count; ++i) WriteLine(channel, MapEntry(static_cast<float>(i)));
   CloseFile(channel);
 
   Locate(19, 1);

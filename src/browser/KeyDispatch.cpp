@@ -64,8 +64,7 @@ void PageUp() {
 }
 
 PassEnd RunPass() {
-  State.selectedIndex =
-      State.page * EntriesPerPage + 1 + State.cursorColumn + 5 * State.cursorRow;
+  State.selectedIndex = State.page * EntriesPerPage + 1 + State.cursorColumn + 5 * State.cursorRow;
   State.selectedLength = static_cast<float>(MapEntry(State.selectedIndex).size());
   State.lastKey = PollKey();
 

@@ -3,5 +3,5 @@
 #include "flow/BrowserState.h"
 
 PassEnd RunPass();
-void PageUp();    // changes the page; the caller redraws
+void PageUp();  // changes the page; the caller redraws
 void PageDown();

@@ -86,10 +86,8 @@ bool NoticesAreComplete() {
     case BTRFS_SUPER_MAGIC:
     case F2FS_SUPER_MAGIC:
     case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
   }
 }
 
@@ -97,8 +95,8 @@ void Watch() {
   if (!NoticesAreComplete()) return;
   notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return;
-  constexpr std::uint32_t Changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                    IN_DELETE_SELF | IN_ONLYDIR;
+  constexpr std::uint32_t Changes =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
   if (inotify_add_watch(notices, ".", Changes) < 0) Unwatch();
 }
 

@@ -82,9 +82,7 @@ bool ShortenName(std::string_view name, bool upper, std::string& out) {
   return true;
 }
 
-bool HasPath(std::string_view name) {
-  return name.find_first_of("/\\") != std::string_view::npos;
-}
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
@@ -196,7 +194,9 @@ float NumberFromField(std::string_view field) {
   std::size_t p = 0;
   bool negative = false;
   if (p < field.size() && (field[p] == '+' || field[p] == '-')) negative = field[p++] == '-';
-  auto isDigit = [&](std::size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+  auto isDigit = [&](std::size_t i) {
+    return i < field.size() && field[i] >= '0' && field[i] <= '9';
+  };
 
   std::string text;
   int digits = 0;
@@ -222,7 +222,8 @@ float NumberFromField(std::string_view field) {
   if (p < field.size() && std::string_view("EeDd").find(field[p]) != std::string_view::npos) {
     std::size_t q = p + 1;
     bool negativeExponent = false;
-    if (q < field.size() && (field[q] == '+' || field[q] == '-')) negativeExponent = field[q++] == '-';
+    if (q < field.size() && (field[q] == '+' || field[q] == '-'))
+      negativeExponent = field[q++] == '-';
     if (isDigit(q)) {
       for (; isDigit(q); ++q) exponent = std::min(exponent * 10 + (field[q] - '0'), 1000000L);
       if (negativeExponent) exponent = -exponent;
@@ -256,7 +257,15 @@ void WritePlain(std::string_view text) {
 }
 
 // "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
+// Clang spells the anonymous namespace "(anonymous namespace)", whose
+// parenthesis would read as the start of the parameters.
 std::string RoutineName(std::string_view function) {
+  constexpr std::string_view Anonymous = "(anonymous namespace)::";
+  std::string name(function);
+  for (std::size_t p = name.find(Anonymous); p != std::string::npos; p = name.find(Anonymous)) {
+    name.erase(p, Anonymous.size());
+  }
+  function = name;
   function = function.substr(0, function.find('('));
   const std::size_t blank = function.rfind(' ');
   if (blank != std::string_view::npos) function.remove_prefix(blank + 1);
@@ -300,7 +309,7 @@ std::string AliasFor(std::string_view host, const std::function<bool(const std::
   };
   clean(base);
   clean(ext);
-  ext = ext.substr(0, 3);
+  if (ext.size() > 3) ext.resize(3);
   for (unsigned n = 1;; ++n) {
     const std::string tail = "~" + std::to_string(n);
     std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
@@ -343,8 +352,9 @@ bool SizeOfFile(const char* name, std::uintmax_t& size) {
 void AssignDosNames(std::vector<DosEntry>& entries) {
   std::unordered_set<std::string> takenByOthers;
   auto taken = [&](const std::string& dosName) {
-    const auto e = std::lower_bound(entries.begin(), entries.end(), dosName,
-                                    [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
+    const auto e =
+        std::lower_bound(entries.begin(), entries.end(), dosName,
+                         [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
     return (e != entries.end() && e->hostName == dosName && IsValidDosName(dosName)) ||
            takenByOthers.count(dosName) > 0;
   };
@@ -532,7 +542,7 @@ std::vector<DosEntry> DosDirectory() {
 }
 
 std::string HostNameFor(std::string_view dosName) {
-  const std::string upper = UpperCase(dosName);
+  std::string upper = UpperCase(dosName);
   // No entry holds a slash or a NUL, so no host file can match.
   if (upper.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
     return std::string(dosName);
@@ -591,6 +601,7 @@ void StopWithError(std::string_view text, std::source_location at) {
   for (Channel& c : channels) CloseChannel(c);  // best effort: the stop is under way
   WriteLine();
   WritePlain("Hit any key to return to system");
+  PresentScreen();  // the reason is on the screen during the pause, not after it
   PauseTerminal(500);
   DiscardKeys();
   WaitKey();

@@ -8,10 +8,29 @@ constexpr char Escape = 27;
 constexpr std::size_t LongestSequence = 32;
 
 enum Scan : int {
-  F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
-  F10 = 68, F11 = 133, F12 = 134,
-  Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-  PageDown = 81, Insert = 82, Delete = 83, ShiftTab = 15,
+  F1 = 59,
+  F2 = 60,
+  F3 = 61,
+  F4 = 62,
+  F5 = 63,
+  F6 = 64,
+  F7 = 65,
+  F8 = 66,
+  F9 = 67,
+  F10 = 68,
+  F11 = 133,
+  F12 = 134,
+  Home = 71,
+  Up = 72,
+  PageUp = 73,
+  Left = 75,
+  Right = 77,
+  End = 79,
+  Down = 80,
+  PageDown = 81,
+  Insert = 82,
+  Delete = 83,
+  ShiftTab = 15,
 };
 
 std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -39,10 +58,12 @@ int ScanForFinal(char final) {
 // The number of ESC [ n ~; 0 for none known.
 int ScanForTilde(int n) {
   switch (n) {
-    case 1: case 7: return Home;
+    case 1:
+    case 7: return Home;
     case 2: return Insert;
     case 3: return Delete;
-    case 4: case 8: return End;
+    case 4:
+    case 8: return End;
     case 5: return PageUp;
     case 6: return PageDown;
     case 11: return F1;
@@ -138,9 +159,12 @@ DecodedKey DecodeEscape(std::string_view p, bool complete) {
 DecodedKey DecodeUtf8(std::string_view p, bool complete) {
   const unsigned char lead = static_cast<unsigned char>(p[0]);
   std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
   if (length == 0) return Dropped(1);  // a stray continuation or invalid byte
   std::size_t i = 1;
   while (i < length && i < p.size()) {
@@ -159,7 +183,7 @@ DecodedKey DecodeKey(std::string_view pending, bool complete) {
   const unsigned char b = static_cast<unsigned char>(pending[0]);
   if (b == Escape) return DecodeEscape(pending, complete);
   if (b >= 0x80) return DecodeUtf8(pending, complete);
-  if (b == 0) return Dropped(1);      // NUL would read as the start of an extended key
-  if (b == 127) return {"\b", 1};     // Backspace sends DEL on most terminals
+  if (b == 0) return Dropped(1);   // NUL would read as the start of an extended key
+  if (b == 127) return {"\b", 1};  // Backspace sends DEL on most terminals
   return {std::string(1, static_cast<char>(b)), 1};
 }

@@ -4,5 +4,5 @@
 
 #include <string>
 
-void DiscardKeys();    // drops every key typed so far
-std::string WaitKey(); // presents the screen, then blocks until a key arrives
+void DiscardKeys();     // drops every key typed so far
+std::string WaitKey();  // presents the screen, then blocks until a key arrives

@@ -9,6 +9,7 @@
 namespace {
 
 // Code page 437 as Unicode; 0 and 32 are blanks.
+// clang-format off
 constexpr std::array<char16_t, 256> CodePage437 = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -43,6 +44,7 @@ constexpr std::array<char16_t, 256> CodePage437 = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // DOS orders the colour bits blue, green, red; ANSI orders them red, green, blue.
 constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -96,7 +98,8 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
   for (int row = 1; row <= ScreenRows; ++row) {
     // An idle browser presents unchanged rows hundreds of times a second.
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * ScreenColumns * 2;
-    if (!full && std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
+    if (!full &&
+        std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
       continue;
     }
     for (int column = 1; column <= ScreenColumns; ++column) {

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,12 @@
 namespace {
 
 constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
+// What a program that was killed can leave behind and that would scramble
+// the cells: the main screen again, the whole screen as scroll region, no
+// origin or insert mode, the ASCII character set; and no mouse reports.
+constexpr std::string_view ClearChildModes =
+    "\x1b[?1049l\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
 // Colours off, autowrap on, the user's own cursor shape, cursor shown.
 constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
 
@@ -27,7 +34,7 @@ termios original{};
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t resized = 0;
 CellBuffer shown{};
-bool repaint = true;  // the next present draws every cell
+bool repaint = true;      // the next present draws every cell
 bool clearFirst = false;  // and wipes what others left around the 80x25 first
 
 void WriteAll(const char* data, std::size_t size) {
@@ -136,6 +143,24 @@ void InstallHandlers() {
 
 void ClearTerminal() { WriteAll("\x1b[0m\x1b[H\x1b[2J"); }
 
+bool tooSmall = false;
+winsize shrunkTo{};
+
+bool IsTooSmall(winsize& size) {
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+         (size.ws_col < ScreenColumns || size.ws_row < ScreenRows);
+}
+
+// One line at the top-left, cut to the terminal's width.
+std::string SmallTerminalNotice() {
+  char text[96];
+  const int n = std::snprintf(text, sizeof text, "Terminal too small: 80x25 needed, %dx%d here",
+                              shrunkTo.ws_col, shrunkTo.ws_row);
+  std::string notice = "\x1b[0m\x1b[H\x1b[2J";
+  notice.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), shrunkTo.ws_col));
+  return notice;
+}
+
 }  // namespace
 
 void OpenTerminal() {
@@ -143,8 +168,8 @@ void OpenTerminal() {
     Refuse("needs a terminal (standard input and output must both be one)");
   }
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_col < ScreenColumns ||
-                                                       size.ws_row < ScreenRows)) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      (size.ws_col < ScreenColumns || size.ws_row < ScreenRows)) {
     char why[96];
     std::snprintf(why, sizeof why, "needs a terminal of at least 80x25 (this one is %dx%d)",
                   size.ws_col, size.ws_row);
@@ -165,6 +190,16 @@ bool PresentScreen() {
   if (resized) {
     resized = 0;
     InvalidateTerminal();
+    tooSmall = IsTooSmall(shrunkTo);
+  }
+  // Cells past the edge of a smaller terminal would pile up on its last row
+  // and column; a notice stands in until it is large enough again.
+  if (tooSmall) {
+    const bool notice = clearFirst;
+    if (notice) WriteAll(SmallTerminalNotice());
+    clearFirst = false;
+    repaint = true;
+    return notice;
   }
   if (clearFirst) out = "\x1b[0m\x1b[H\x1b[2J";
   out += RenderChanges(shown, Screen.cells, repaint);
@@ -220,6 +255,7 @@ void SuspendTerminal() {
 
 void ResumeTerminal() {
   MakeRaw();
+  WriteAll(ClearChildModes);
   WriteAll(TakeModes);
   InvalidateTerminal();
 }

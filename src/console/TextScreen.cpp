@@ -76,9 +76,7 @@ void PutCharacter(std::uint8_t character) {
       return;
     }
     case 10:
-    case 13:
-      MakeLineEnd();
-      return;
+    case 13: MakeLineEnd(); return;
     case 11:
       Screen.row = WindowTop;
       Screen.column = 1;
@@ -100,8 +98,7 @@ void PutCharacter(std::uint8_t character) {
     case 31:
       if (Screen.row < WindowBottom) ++Screen.row;
       return;
-    default:
-      PutGlyph(character);
+    default: PutGlyph(character);
   }
 }
 
@@ -188,18 +185,20 @@ std::string DigitText(float value) {
   return text + magnitude;
 }
 
-}  // namespace
-
 // Blanks in light grey from the start, so that a present before the first
 // clear shows an empty screen rather than black on black.
-TextScreen Screen = [] {
+TextScreen BlankScreen() {
   TextScreen s;
   for (std::size_t i = 0; i < s.cells.size(); i += 2) {
     s.cells[i] = Blank;
     s.cells[i + 1] = 7;
   }
   return s;
-}();
+}
+
+}  // namespace
+
+TextScreen Screen = BlankScreen();
 
 void ResetTextScreen() {
   Screen.foreground = 7;
@@ -287,8 +286,6 @@ std::string RowText(int row) {
   return text;
 }
 
-std::string PrintFormat(float value) {
-  return (value < 0 ? "-" : " ") + DigitText(value) + " ";
-}
+std::string PrintFormat(float value) { return (value < 0 ? "-" : " ") + DigitText(value) + " "; }
 
 std::string DataForm(float value) { return (value < 0 ? "-" : "") + DigitText(value); }

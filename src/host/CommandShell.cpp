@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 
 #include "console/FileChannels.h"
 #include "console/Keyboard.h"
@@ -39,9 +39,7 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-bool HasPath(std::string_view name) {
-  return name.find_first_of("/\\") != std::string_view::npos;
-}
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 CommandLine ParseCommand(std::string_view line) {
   CommandLine c;
@@ -247,7 +245,9 @@ std::string FindProgram(const std::string& word, bool dosToo = true) {
       std::stable_partition(found.begin(), found.end(),
                             [&](const std::string& n) { return n == word + suffix; });
       for (const std::string& name : found) {
-        const std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate += '/';
+        candidate += name;
         if (dosToo ? IsRunnable(candidate) : IsProgramFile(candidate)) return candidate;
       }
     }
@@ -261,7 +261,7 @@ std::string HostArgument(const std::string& word) {
   if (HasPath(word)) return word;
   std::string dosName;
   if (!ApplyDosNameRule(word, dosName)) return word;
-  const std::string host = HostNameFor(dosName);
+  std::string host = HostNameFor(dosName);
   struct stat info {};
   if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return word;
   return host;
@@ -351,7 +351,8 @@ std::string WideListing(std::string_view pattern) {
   std::string out = "Directory of C:\\.\r\n";
   const std::string wanted = NameFields(UpperCase(pattern), true);
   std::vector<DosEntry> files = DosDirectory();
-  std::erase_if(files, [&](const DosEntry& e) { return !e.isFile || !MatchesPattern(wanted, e.dosName); });
+  std::erase_if(files,
+                [&](const DosEntry& e) { return !e.isFile || !MatchesPattern(wanted, e.dosName); });
   if (files.empty()) return out + "File " + std::string(pattern) + " not found.\r\n";
   // The entries come in host byte order, as a rule this order already.
   auto byDosName = [](const DosEntry& a, const DosEntry& b) { return a.dosName < b.dosName; };

@@ -48,7 +48,7 @@ std::string FindDosBox() {
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
     const std::string dir(rest.substr(0, colon));
-    const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dosbox";
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dosbox";
     struct stat info {};
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {

@@ -37,23 +37,6 @@ class CommandShellTest : public ProgramTest {
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
   }
 
-  // Runs a call that must end the program through the stop; returns the
-  // screen rows joined by line feeds.
-  std::string Stopped(const std::function<void()>& call) {
-    fake::QueueIdle(1);
-    fake::QueueBytes("x");
-    try {
-      call();
-    } catch (const ProgramEnded& end) {
-      EXPECT_EQ(end.status, 0);
-      std::string rows;
-      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
-      return rows;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return {};
-  }
-
   std::string savedPath;
 };
 
@@ -119,8 +102,8 @@ TEST_F(CommandShellTest, DirRedirectionWithAndWithoutBlanks) {
 TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
   const fs::path game = fs::path(dir) / "game";
   fs::create_directories(game / "sub");
-  for (const fs::path& p : {fs::path(dir) / "A.MAP", game / "a.map", game / "B.MAP",
-                            game / "sub" / "A.MAP"}) {
+  for (const fs::path& p :
+       {fs::path(dir) / "A.MAP", game / "a.map", game / "B.MAP", game / "sub" / "A.MAP"}) {
     WriteFile(fs::relative(p, dir).string(), "x");
   }
   fs::create_directory(game / "X.MAP");
@@ -185,7 +168,7 @@ TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
   MakeProgram("Blood");
   MakeProgram("MAPEDIT.EXE");
   MakeProgram("bin/Tool");
-  MakeProgram("bin/blood");       // the current directory comes first
+  MakeProgram("bin/blood");  // the current directory comes first
   WriteFile("tool", "not executable");
   WriteFile("arena.map", "m");
   setenv("PATH", (dir + "/bin:" + savedPath).c_str(), 1);
@@ -253,8 +236,7 @@ TEST_F(CommandShellTest, ComspecGetsSlashCAndTheLine) {
   EXPECT_TRUE(Exists("!bla.bla"));  // the built-in did not run
 
   setenv("COMSPEC", (dir + "/COMMAND.COM").c_str(), 1);
-  EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"),
-            std::string::npos);
+  EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"), std::string::npos);
 }
 
 TEST_F(CommandShellTest, ACommandEndingOnRow25LeavesALineEnd) {

@@ -124,12 +124,12 @@ TEST_P(DeleteCancelKeys, KeepTheMapAndRedrawThePage) {
   EXPECT_EQ(State.cursorRow, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DeleteCancelKeys,
-    ::testing::Values(std::vector<std::string>{"Y"}, std::vector<std::string>{"n"},
-                      std::vector<std::string>{"N"},
-                      std::vector<std::string>{"\x1b", ""},  // a lone Escape
-                      std::vector<std::string>{Delete}));
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteCancelKeys,
+                         ::testing::Values(std::vector<std::string>{"Y"},
+                                           std::vector<std::string>{"n"},
+                                           std::vector<std::string>{"N"},
+                                           std::vector<std::string>{"\x1b", ""},  // a lone Escape
+                                           std::vector<std::string>{Delete}));
 
 TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   AddMaps(3);
@@ -164,8 +164,7 @@ TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
   EXPECT_EQ(RowText(2), Padded("  Error: No maps in folder!"));
 }
 
-class DeletePlainNames : public DeleteMapTest,
-                         public ::testing::WithParamInterface<std::string> {};
+class DeletePlainNames : public DeleteMapTest, public ::testing::WithParamInterface<std::string> {};
 
 // Each name sorts before ZZZ.MAP, so it is entry 1.
 TEST_P(DeletePlainNames, ReachDelAsTheNameAndNothingElseGoes) {

@@ -68,8 +68,8 @@ TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
         Field("ZOO.MAP")},
        5},
       {"names that are not 8.3",
-       files({"averylongname.map", "my map.map", ".hidden.map", "a+b.map", "Dup.map",
-              "DUP.MAP", "ok.map", "x.mapx"}),
+       files({"averylongname.map", "my map.map", ".hidden.map", "a+b.map", "Dup.map", "DUP.MAP",
+              "ok.map", "x.mapx"}),
        {Field("DUP.MAP"), Field("OK.MAP")},
        8},
       {"a directory named x.map",
@@ -139,8 +139,8 @@ TEST_F(DirListingTest, NoMatchingFileSaysSo) {
 }
 
 TEST_F(DirListingTest, NamesADosDriveCannotShowBecomeUniqueAliases) {
-  for (const char* name : {"averylongname.map", "averylongname2.map", "my map.map",
-                           ".hidden.map", "a+b.map", "Dup.map", "DUP.MAP"}) {
+  for (const char* name : {"averylongname.map", "averylongname2.map", "my map.map", ".hidden.map",
+                           "a+b.map", "Dup.map", "DUP.MAP"}) {
     WriteFile(name, "m");
   }
   const std::string listing = WideListing("*.map");

@@ -35,14 +35,16 @@ TEST_F(DirectoryNamesTest, FollowEveryKindOfChangeMadeByOthers) {
       {"a file renamed over another", [] { fs::rename("c.map", "B.map"); }},
       {"a file removed", [] { fs::remove("B.map"); }},
       {"a directory removed", [] { fs::remove("SUB.MAP"); }},
-      {"a file moved in", [this] {
+      {"a file moved in",
+       [this] {
          fs::create_directory(dir + "-out");
          const fs::path outside = fs::path(dir + "-out") / "IN.MAP";
          std::ofstream(outside).close();
          fs::rename(outside, "IN.MAP");
          fs::remove(dir + "-out");
        }},
-      {"a file moved out", [this] {
+      {"a file moved out",
+       [this] {
          fs::rename("IN.MAP", dir + "-gone.map");
          fs::remove(dir + "-gone.map");
        }},
@@ -59,7 +61,8 @@ TEST_F(DirectoryNamesTest, ManyChangesBetweenTwoLooks) {
   EXPECT_TRUE(CurrentDirectoryNames().empty());
   for (int i = 0; i < 1500; ++i) std::ofstream("F" + std::to_string(i) + ".MAP").close();
   for (int i = 0; i < 1500; i += 3) fs::remove("F" + std::to_string(i) + ".MAP");
-  for (int i = 1; i < 1500; i += 3) fs::rename("F" + std::to_string(i) + ".MAP", "g" + std::to_string(i));
+  for (int i = 1; i < 1500; i += 3)
+    fs::rename("F" + std::to_string(i) + ".MAP", "g" + std::to_string(i));
   const std::vector<std::string> names = CurrentDirectoryNames();
   EXPECT_EQ(names.size(), 1000u);
   EXPECT_EQ(names, Listed());
@@ -69,8 +72,22 @@ TEST_F(DirectoryNamesTest, ReadInByteOrder) {
   // Names alike in their first eight bytes or shorter than eight, case
   // variants, bytes above 127, and enough of them to take many moves.
   const std::vector<std::string> tricky = {
-      "a", "A", "ab", "aB", "MAP0001.MAP", "MAP0001.MA", "MAP0001.MAPX", "MAP00010.MAP",
-      "MAP0001", "MAP000", "\xe9t\xe9.map", "\xc9T\xc9.MAP", "Z", "_", "~1", "a b.map",
+      "a",
+      "A",
+      "ab",
+      "aB",
+      "MAP0001.MAP",
+      "MAP0001.MA",
+      "MAP0001.MAPX",
+      "MAP00010.MAP",
+      "MAP0001",
+      "MAP000",
+      "\xe9t\xe9.map",
+      "\xc9T\xc9.MAP",
+      "Z",
+      "_",
+      "~1",
+      "a b.map",
   };
   fs::create_directory("fresh");
   fs::current_path("fresh");

@@ -64,8 +64,8 @@ class DosProgramTest : public ProgramTest {
   }
 
   static std::vector<std::string> DosBoxVector(const std::string& game, const std::string& run) {
-    return {"dosbox", "-c", "mount -u c", "-c", "mount c \"" + game + "\"",
-            "-c", "c:", "-c", run, "-c", "exit"};
+    return {"dosbox", "-c", "mount -u c", "-c",  "mount c \"" + game + "\"", "-c", "c:",
+            "-c",     run,  "-c",         "exit"};
   }
 
   std::string bin;
@@ -83,21 +83,31 @@ TEST_F(DosProgramTest, ADosProgramHereRunsUnderDosBoxWithTheLineAsOneCommand) {
   };
   const std::string entry = "ARENA.MAP       ";
   const Case cases[] = {
-      {"a .COM by its name", {{"BLOOD.COM", "\xb4\x4c\xcd\x21"}},
-       "blood -ini zok!temp.ini", "blood -ini zok!temp.ini"},
-      {"an .EXE by its MZ", {{"BLOOD.EXE", "MZ\x90\x00"}},
-       "blood -nodudes -ini zok!temp.ini", "blood -nodudes -ini zok!temp.ini"},
-      {"a lower-case name, trailing blanks kept", {{"blood.exe", "MZ"}},
-       "BLOOD -map " + entry, "BLOOD -map " + entry},
+      {"a .COM by its name",
+       {{"BLOOD.COM", "\xb4\x4c\xcd\x21"}},
+       "blood -ini zok!temp.ini",
+       "blood -ini zok!temp.ini"},
+      {"an .EXE by its MZ",
+       {{"BLOOD.EXE", "MZ\x90\x00"}},
+       "blood -nodudes -ini zok!temp.ini",
+       "blood -nodudes -ini zok!temp.ini"},
+      {"a lower-case name, trailing blanks kept",
+       {{"blood.exe", "MZ"}},
+       "BLOOD -map " + entry,
+       "BLOOD -map " + entry},
       {"the editor", {{"MapEdit.Exe", "MZ"}}, "mapedit " + entry, "mapedit " + entry},
       {"a .COM before an .EXE, as DOS chooses",
-       {{"BLOOD.COM", "x"}, {"BLOOD.EXE", "MZ"}}, "blood -ini ARENA.INI",
+       {{"BLOOD.COM", "x"}, {"BLOOD.EXE", "MZ"}},
+       "blood -ini ARENA.INI",
        "blood -ini ARENA.INI"},
       {"a batch file is called, so that it comes back to the exit",
-       {{"BLOOD.BAT", "@echo off\r\n"}}, "blood -ini zok!temp.ini",
+       {{"BLOOD.BAT", "@echo off\r\n"}},
+       "blood -ini zok!temp.ini",
        "call blood -ini zok!temp.ini"},
-      {"a percent sign reaches DOS as itself", {{"MAPEDIT.COM", "x"}},
-       "mapedit 100%.MAP        ", "mapedit 100%%.MAP        "},
+      {"a percent sign reaches DOS as itself",
+       {{"MAPEDIT.COM", "x"}},
+       "mapedit 100%.MAP        ",
+       "mapedit 100%%.MAP        "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -140,25 +150,24 @@ TEST_F(DosProgramTest, ADosProgramOnPathIsMountedAsDriveD) {
   setenv("PATH", (bin + ":" + games).c_str(), 1);
   RunCommand("blood -ini zok!temp.ini");
   ASSERT_EQ(StartedPrograms.size(), 1u);
-  EXPECT_EQ(StartedPrograms[0].arguments,
-            (std::vector<std::string>{"dosbox", "-c", "mount -u c", "-c", "mount c \"" + dir + "\"",
-                                      "-c", "mount -u d", "-c", "mount d \"" + dir + "/games 50%%\"",
-                                      "-c", "c:", "-c", "D:\\blood -ini zok!temp.ini", "-c",
-                                      "exit"}));
+  EXPECT_EQ(
+      StartedPrograms[0].arguments,
+      (std::vector<std::string>{"dosbox", "-c", "mount -u c", "-c", "mount c \"" + dir + "\"", "-c",
+                                "mount -u d", "-c", "mount d \"" + dir + "/games 50%%\"", "-c",
+                                "c:", "-c", "D:\\blood -ini zok!temp.ini", "-c", "exit"}));
 }
 
 TEST_F(DosProgramTest, HostProgramsAndWrappersStillStartDirectly) {
   AddDosBox();
   WriteFile("BLOOD.EXE", "MZ");
   WriteFile("arena.map", "m");
-  MakeExecutable("blood", "#!/bin/sh\nexit 0\n");     // the player's wrapper wins
-  MakeExecutable("bin/mapedit.bat", "#!/bin/sh\n");   // a .BAT on PATH is a host program
+  MakeExecutable("blood", "#!/bin/sh\nexit 0\n");    // the player's wrapper wins
+  MakeExecutable("bin/mapedit.bat", "#!/bin/sh\n");  // a .BAT on PATH is a host program
   RunCommand("BLOOD -map ARENA.MAP     ");
   RunCommand("mapedit ARENA.MAP");
   ASSERT_EQ(StartedPrograms.size(), 2u);
   EXPECT_EQ(StartedPrograms[0].path, "./blood");
-  EXPECT_EQ(StartedPrograms[0].arguments,
-            (std::vector<std::string>{"BLOOD", "-map", "arena.map"}));
+  EXPECT_EQ(StartedPrograms[0].arguments, (std::vector<std::string>{"BLOOD", "-map", "arena.map"}));
   EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Terminal);
   EXPECT_EQ(StartedPrograms[1].path, bin + "/mapedit.bat");
   EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", "arena.map"}));
@@ -172,19 +181,32 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"no dosbox on PATH", [this] { setenv("PATH", bin.c_str(), 1); }, "blood -ini zok!temp.ini",
+      {"no dosbox on PATH",
+       [this] { setenv("PATH", bin.c_str(), 1); },
+       "blood -ini zok!temp.ini",
        {"BLOOD.EXE is a DOS program and needs DOSBox to run.",
         "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."}},
 #ifndef __APPLE__  // a Mac always has its display
-      {"no display", [this] { AddDosBox(); unsetenv("DISPLAY"); }, "blood -ini zok!temp.ini",
+      {"no display",
+       [this] {
+         AddDosBox();
+         unsetenv("DISPLAY");
+       },
+       "blood -ini zok!temp.ini",
        {"DOSBox needs a graphical display to run BLOOD.EXE.",
         "Start the browser from a terminal of your desktop session and try again."}},
 #endif
-      {"a pipe", [this] { AddDosBox(); }, "blood -map A.MAP|X",
+      {"a pipe",
+       [this] { AddDosBox(); },
+       "blood -map A.MAP|X",
        {"A DOS program cannot be given a line holding <, >, | or a control character."}},
-      {"an input redirection", [this] { AddDosBox(); }, "blood -map <A.MAP",
+      {"an input redirection",
+       [this] { AddDosBox(); },
+       "blood -map <A.MAP",
        {"A DOS program cannot be given a line holding <, >, | or a control character."}},
-      {"a control character", [this] { AddDosBox(); }, "blood -map A\x1b.MAP",
+      {"a control character",
+       [this] { AddDosBox(); },
+       "blood -map A\x1b.MAP",
        {"A DOS program cannot be given a line holding <, >, | or a control character."}},
       {"a game directory with a double quote",
        [this] {
@@ -197,7 +219,11 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
        {"DOSBox cannot mount a directory whose path holds a double quote.",
         "Move the game to a directory without one and try again."}},
       {"an MZ file DOS cannot start by its name",
-       [this] { AddDosBox(); Remove("BLOOD.EXE"); WriteFile("blood", "MZ"); },
+       [this] {
+         AddDosBox();
+         Remove("BLOOD.EXE");
+         WriteFile("blood", "MZ");
+       },
        "blood -ini zok!temp.ini",
        {"BLOOD is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
         "Rename it to BLOOD.EXE and try again."}},
@@ -297,9 +323,9 @@ class RealDosBoxTest : public DosProgramTest {
   // The tail program as `name`, writing what it was given to `output`.
   void Assemble(const std::string& name, const std::string& output) const {
     const std::string source = (fs::path(__FILE__).parent_path() / "../dos/tail.asm").string();
-    const pid_t pid = Spawn({"nasm", "-f", "bin", "-o", dir + "/" + name,
-                             "-DOUTPUT='" + output + "'", source},
-                            nasm, home, dir);
+    const pid_t pid =
+        Spawn({"nasm", "-f", "bin", "-o", dir + "/" + name, "-DOUTPUT='" + output + "'", source},
+              nasm, home, dir);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(Finished(pid));
     ASSERT_TRUE(Exists(name)) << "nasm did not assemble " << source;

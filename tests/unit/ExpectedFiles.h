@@ -13,8 +13,8 @@ inline std::string CrLfLines(std::initializer_list<std::string> lines) {
 
 inline std::string PositionFileBytes(int column, int row, int page) {
   const std::string dashes(60, '-');
-  return CrLfLines({std::to_string(column), std::to_string(row), std::to_string(page), "",
-                    dashes, "  GRAVELANTERN v1.0 browser position", dashes,
+  return CrLfLines({std::to_string(column), std::to_string(row), std::to_string(page), "", dashes,
+                    "  GRAVELANTERN v1.0 browser position", dashes,
                     "  Do NOT modify this file, it is parsed by the map browser!"});
 }
 

@@ -23,23 +23,6 @@ void DrawStatusLine() { OpenFile(1, "missing.txt", FileMode::Input); }
 
 class FileChannelsTest : public ProgramTest {
  protected:
-  // Runs a call that must end the program through the stop, answering its
-  // key wait; returns the screen rows joined by line feeds.
-  std::string Stopped(const std::function<void()>& call) {
-    fake::QueueIdle(1);
-    fake::QueueBytes("x");
-    try {
-      call();
-    } catch (const ProgramEnded& end) {
-      EXPECT_EQ(end.status, 0);
-      std::string rows;
-      for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
-      return rows;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return {};
-  }
-
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -58,9 +41,9 @@ TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
       {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
       {"newboard.map", true, "NEWBOARD.MAP"},
       {"ARENA.MAP       ", true, "ARENA.MAP"},
-      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},      // the ninth character begins the extension
+      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},  // the ninth character begins the extension
       {"ABCDEFGHIJKLMN", true, "ABCDEFGH.IJK"},
-      {"arena.mapfile", true, "ARENA.MAP"},       // after the third of the extension
+      {"arena.mapfile", true, "ARENA.MAP"},  // after the third of the extension
       {"LONGNAME1.MAP", true, "LONGNAME.MAP"},
       {"A.MA  ", true, "A.MA"},
       {"zok!temp.ini", true, "ZOK!TEMP.INI"},
@@ -77,7 +60,9 @@ TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
       {"A[B.MAP", false, ""},
       {"A]B.MAP", false, ""},
       {"A|B.MAP", false, ""},
-      {"A\x1f" "B.MAP", false, ""},
+      {"A\x1f"
+       "B.MAP",
+       false, ""},
       {"A\tB.MAP", false, ""},
   };
   for (const Case& c : cases) {
@@ -138,8 +123,8 @@ TEST_F(FileChannelsTest, CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened) {
     const char* opened;  // the host file that "b.map" opens
   };
   const Step steps[] = {
-      {"b.map", nullptr, "b.map"},  {"B.map", nullptr, "B.map"},  {"B.MAP", nullptr, "B.MAP"},
-      {nullptr, "B.MAP", "B.map"},  {nullptr, "B.map", "b.map"},  {"bB.map", nullptr, "b.map"},
+      {"b.map", nullptr, "b.map"}, {"B.map", nullptr, "B.map"}, {"B.MAP", nullptr, "B.MAP"},
+      {nullptr, "B.MAP", "B.map"}, {nullptr, "B.map", "b.map"}, {"bB.map", nullptr, "b.map"},
   };
   for (const Step& s : steps) {
     if (s.make) WriteFile(s.make, s.make);
@@ -315,9 +300,9 @@ TEST_F(FileChannelsTest, ReadOnlyOutputIsAnAccessError) {
   if (geteuid() == 0) GTEST_SKIP() << "as root a read-only file stays writable";
   WriteFile("LOCKED.TXT", "x");
   chmod((dir + "/LOCKED.TXT").c_str(), 0444);
-  EXPECT_NE(Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); })
-                .find("Path/File access error"),
-            std::string::npos);
+  EXPECT_NE(
+      Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); }).find("Path/File access error"),
+      std::string::npos);
   EXPECT_EQ(ReadFile("LOCKED.TXT"), "x");
 }
 

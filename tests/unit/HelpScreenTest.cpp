@@ -74,7 +74,8 @@ TEST_F(HelpScreenTest, SecondKeyShowsTheAboutPage) {
 
   ExpectBoxAndBlueMessageRow();
   EXPECT_EQ(RowText(3), Padded(""));
-  EXPECT_EQ(RowText(4), Padded("    This product was written in march 2011 with the main goal of making"));
+  EXPECT_EQ(RowText(4),
+            Padded("    This product was written in march 2011 with the main goal of making"));
   EXPECT_EQ(RowText(5),
             Padded("    the process between playing and editing maps considerably more pleasant."));
   EXPECT_EQ(RowText(6),
@@ -134,8 +135,7 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
   EXPECT_EQ(State.lastKey, f1);
 }
 
-class HelpScreenEscape : public HelpScreenTest,
-                         public ::testing::WithParamInterface<int> {};
+class HelpScreenEscape : public HelpScreenTest, public ::testing::WithParamInterface<int> {};
 
 // Escape after one F1 (help) or two (about), with the cursor on entry 2.
 TEST_P(HelpScreenEscape, EndsWithTheBannerAndThePositionSaved) {

@@ -31,15 +31,13 @@ TEST(KeyDecoderTest, EncodingsOfTheExtendedKeys) {
     int scan;
   };
   const std::vector<Case> cases = {
-      {"\x1b[A", 72},      {"\x1bOA", 72},      {"\x1b[1;5A", 72},  {"\x1b[B", 80},
-      {"\x1bOB", 80},      {"\x1b[1;2B", 80},   {"\x1b[C", 77},     {"\x1bOC", 77},
-      {"\x1b[D", 75},      {"\x1bOD", 75},      {"\x1b[1;3D", 75},  {"\x1b[H", 71},
-      {"\x1bOH", 71},      {"\x1b[1~", 71},     {"\x1b[7~", 71},    {"\x1b[1;5H", 71},
-      {"\x1b[F", 79},      {"\x1bOF", 79},      {"\x1b[4~", 79},    {"\x1b[8~", 79},
-      {"\x1b[5~", 73},     {"\x1b[5;5~", 73},   {"\x1b[6~", 81},    {"\x1b[6;2~", 81},
-      {"\x1b[3~", 83},     {"\x1b[3;5~", 83},   {"\x1b[2~", 82},    {"\x1bOP", 59},
-      {"\x1b[11~", 59},    {"\x1b[[A", 59},     {"\x1b[1;2P", 59},  {"\x1bOQ", 60},
-      {"\x1b[12~", 60},    {"\x1b[[B", 60},     {"\x1b[21~", 68},
+      {"\x1b[A", 72},    {"\x1bOA", 72},    {"\x1b[1;5A", 72}, {"\x1b[B", 80},    {"\x1bOB", 80},
+      {"\x1b[1;2B", 80}, {"\x1b[C", 77},    {"\x1bOC", 77},    {"\x1b[D", 75},    {"\x1bOD", 75},
+      {"\x1b[1;3D", 75}, {"\x1b[H", 71},    {"\x1bOH", 71},    {"\x1b[1~", 71},   {"\x1b[7~", 71},
+      {"\x1b[1;5H", 71}, {"\x1b[F", 79},    {"\x1bOF", 79},    {"\x1b[4~", 79},   {"\x1b[8~", 79},
+      {"\x1b[5~", 73},   {"\x1b[5;5~", 73}, {"\x1b[6~", 81},   {"\x1b[6;2~", 81}, {"\x1b[3~", 83},
+      {"\x1b[3;5~", 83}, {"\x1b[2~", 82},   {"\x1bOP", 59},    {"\x1b[11~", 59},  {"\x1b[[A", 59},
+      {"\x1b[1;2P", 59}, {"\x1bOQ", 60},    {"\x1b[12~", 60},  {"\x1b[[B", 60},   {"\x1b[21~", 68},
   };
   for (const Case& c : cases) {
     const std::string bytes = c.bytes;
@@ -110,7 +108,12 @@ TEST(KeyDecoderTest, ABrokenSequenceGivesBackTheBytesAfterIt) {
 
 TEST(KeyDecoderTest, TextBeyondAsciiIsHarmless) {
   // UTF-8 letters, stray continuation bytes and invalid leads give no key.
-  EXPECT_EQ(DecodeAll("\xc3\xa9" "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c\x80\xff" "d\xc3" "e"),
+  EXPECT_EQ(DecodeAll("\xc3\xa9"
+                      "a\xe2\x82\xac"
+                      "b\xf0\x9f\x98\x80"
+                      "c\x80\xff"
+                      "d\xc3"
+                      "e"),
             (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   const DecodedKey d = DecodeKey("\xe2\x82\xac", false);
   EXPECT_EQ(d.key, "");

@@ -121,12 +121,13 @@ TEST_F(KeyDispatchTest, ActionsOnAnEmptyCellAreRefused) {
     std::string words;
   };
   const std::string play = "  Did a gargoyle just pee in your eyes? There's no map to play here!";
-  const std::string quick = "  Did you just trip over a delirium shroom? There's no map to play here!";
+  const std::string quick =
+      "  Did you just trip over a delirium shroom? There's no map to play here!";
   const std::string monsters =
       "  So you wanna play without monsters ey? That's easy when the map is missing!";
   const std::string remove = "  Did a zombie just eat your brain? There's nothing to delete here!";
-  const std::vector<Case> cases = {{"p", play},      {"P", play},      {"\\", quick},
-                                   {"|", quick},     {"m", monsters},  {"M", monsters},
+  const std::vector<Case> cases = {{"p", play},           {"P", play},     {"\\", quick},
+                                   {"|", quick},          {"m", monsters}, {"M", monsters},
                                    {keys::Delete, remove}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);

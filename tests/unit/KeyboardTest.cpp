@@ -83,7 +83,9 @@ TEST_F(KeyboardTest, KeysOfOneReadComeOutOnePerPollInOrder) {
 
 TEST_F(KeyboardTest, CtrlCIsTheBreak) {
   Locate(10, 5);
-  fake::QueueBytes("a\x03" "b");
+  fake::QueueBytes(
+      "a\x03"
+      "b");
   EXPECT_EQ(EndStatus([] { PollKey(); }), 0);
   EXPECT_EQ(RowText(10).substr(4, 7), "*Break*");
   // The keys around it were thrown away with it.

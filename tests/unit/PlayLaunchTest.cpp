@@ -18,9 +18,8 @@ const std::string Down = "\x1b[B";
 
 std::string EpisodeBytes(const std::string& entry) {
   const std::string dashes(60, '-');
-  return CrLfLines({dashes, "  Episode file written by GRAVELANTERN v1.0", dashes, "",
-                    "[EPISODE1]", "Title = " + entry, "Map1 = " + entry, "[" + entry + "]",
-                    "Title = " + entry});
+  return CrLfLines({dashes, "  Episode file written by GRAVELANTERN v1.0", dashes, "", "[EPISODE1]",
+                    "Title = " + entry, "Map1 = " + entry, "[" + entry + "]", "Title = " + entry});
 }
 
 const std::string BatchBytes = "Blood -ini zok!temp.ini\r\n";
@@ -131,8 +130,7 @@ TEST_P(PlayLaunchVariants, ShowsTheReportRunsTheGameAndComesBack) {
   EXPECT_EQ(seen.rows[runningRow - 1], Padded(running));
   ExpectColours(runningRow, 1, 15, 9);
   ExpectColours(runningRow, 16, 15 + static_cast<int>(how.size()), 14);
-  ExpectColours(runningRow, 16 + static_cast<int>(how.size()),
-                static_cast<int>(running.size()), 9);
+  ExpectColours(runningRow, 16 + static_cast<int>(how.size()), static_cast<int>(running.size()), 9);
   EXPECT_EQ(seen.rows[runningRow], Padded(""));
   EXPECT_EQ(seen.writingRow, runningRow + 2);
   EXPECT_EQ(seen.rows[24], Padded(""));
@@ -153,12 +151,12 @@ TEST_P(PlayLaunchVariants, ShowsTheReportRunsTheGameAndComesBack) {
   EXPECT_EQ(State.page, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PlayLaunchVariants,
-    ::testing::Values(LaunchCase{"p", "", "blood -ini zok!temp.ini"},
-                      LaunchCase{"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
-                      LaunchCase{"m", "", "blood -nodudes -ini zok!temp.ini"},
-                      LaunchCase{"M", "map0007.ini", "blood -nodudes -ini MAP0007.INI"}));
+INSTANTIATE_TEST_SUITE_P(Keys, PlayLaunchVariants,
+                         ::testing::Values(LaunchCase{"p", "", "blood -ini zok!temp.ini"},
+                                           LaunchCase{"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
+                                           LaunchCase{"m", "", "blood -nodudes -ini zok!temp.ini"},
+                                           LaunchCase{"M", "map0007.ini",
+                                                      "blood -nodudes -ini MAP0007.INI"}));
 
 TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
   AddStandIns();

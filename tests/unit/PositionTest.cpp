@@ -14,9 +14,9 @@
 namespace {
 
 const std::string Dashes(60, '-');
-const std::string CommentBlock = "\r\n" + Dashes + "\r\n  GRAVELANTERN v1.0 browser position\r\n" +
-                                 Dashes +
-                                 "\r\n  Do NOT modify this file, it is parsed by the map browser!\r\n";
+const std::string CommentBlock =
+    "\r\n" + Dashes + "\r\n  GRAVELANTERN v1.0 browser position\r\n" + Dashes +
+    "\r\n  Do NOT modify this file, it is parsed by the map browser!\r\n";
 
 class PositionTest : public ProgramTest {
  protected:

@@ -49,9 +49,7 @@ std::string ProgramTest::ReadFile(const std::string& name) const {
   return all.str();
 }
 
-bool ProgramTest::Exists(const std::string& name) const {
-  return fs::exists(fs::path(dir) / name);
-}
+bool ProgramTest::Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
 
 void ProgramTest::Remove(const std::string& name) const { fs::remove(fs::path(dir) / name); }
 
@@ -78,4 +76,19 @@ int ProgramTest::Run() {
   } catch (const OutOfInput&) {
     return -1;
   }
+}
+
+std::string ProgramTest::Stopped(const std::function<void()>& call) {
+  fake::QueueIdle(1);
+  fake::QueueBytes("x");
+  try {
+    call();
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.status, 0);
+    std::string rows;
+    for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
+    return rows;
+  }
+  ADD_FAILURE() << "the program did not stop";
+  return {};
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FakeTerminal.h"
@@ -23,6 +24,10 @@ class ProgramTest : public ::testing::Test {
   // Executable stand-ins "blood" and "mapedit" in the directory, so the
   // interpreter finds them; the recording runner never really starts them.
   void AddStandIns() const;
+
+  // Runs a call that must end the program through the stop, answering its
+  // key wait; returns the screen rows joined by line feeds.
+  std::string Stopped(const std::function<void()>& call);
 
   // Runs the program until it ends; returns its exit status, or -1 when the
   // scripted input ran out while it was still polling.

@@ -25,7 +25,8 @@ std::vector<Event> Parse(const std::string& out) {
       i += 2;
       std::vector<int> params;
       int n = -1;
-      while (i < out.size() && (std::isdigit(static_cast<unsigned char>(out[i])) || out[i] == ';')) {
+      while (i < out.size() &&
+             (std::isdigit(static_cast<unsigned char>(out[i])) || out[i] == ';')) {
         if (out[i] == ';') {
           params.push_back(n < 0 ? 0 : n);
           n = -1;
@@ -42,9 +43,12 @@ std::vector<Event> Parse(const std::string& out) {
     }
     std::size_t length = 1;
     const unsigned char lead = static_cast<unsigned char>(out[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     events.push_back({'t', {}, out.substr(i, length)});
     i += length;
   }
@@ -200,10 +204,10 @@ TEST(RendererTest, CodePage437GlyphsInUtf8) {
     const char* glyph;
   };
   const std::vector<Case> cases = {
-      {0, " "},           {32, " "},          {'A', "A"},         {'~', "~"},
-      {1, "\u263A"},      {2, "\u263B"},      {3, "\u2665"},      {127, "\u2302"},
-      {0x82, "\u00E9"},   {0xB0, "\u2591"},   {0xC4, "\u2500"},   {0xCD, "\u2550"},
-      {0xDB, "\u2588"},   {0xE1, "\u00DF"},   {0xFE, "\u25A0"},   {0x9C, "\u00A3"},
+      {0, " "},         {32, " "},        {'A', "A"},       {'~', "~"},
+      {1, "\u263A"},    {2, "\u263B"},    {3, "\u2665"},    {127, "\u2302"},
+      {0x82, "\u00E9"}, {0xB0, "\u2591"}, {0xC4, "\u2500"}, {0xCD, "\u2550"},
+      {0xDB, "\u2588"}, {0xE1, "\u00DF"}, {0xFE, "\u25A0"}, {0x9C, "\u00A3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));

@@ -53,10 +53,9 @@ TEST_F(TextScreenTest, SetColorGivesTheAttributeOfWhatIsWrittenNext) {
     int fg, bg, attribute;
   };
   const std::vector<Case> cases = {
-      {7, 0, 7},    {14, 0, 14},  {9, 0, 9},     {10, 0, 10},  {12, 0, 12},  {8, 0, 8},
-      {4, 0, 4},    {14, 4, 78},  {7, 1, 23},    {12, 1, 28},  {14, 1, 30},  {11, 1, 27},
-      {1, 1, 17},   {1, 7, 113},  {4, 7, 116},   {0, 10, 32},  {1, 10, 33},  {16, 0, 128},
-      {31, 15, 255}, {23, 9, 151},
+      {7, 0, 7},   {14, 0, 14}, {9, 0, 9},   {10, 0, 10},  {12, 0, 12},   {8, 0, 8},    {4, 0, 4},
+      {14, 4, 78}, {7, 1, 23},  {12, 1, 28}, {14, 1, 30},  {11, 1, 27},   {1, 1, 17},   {1, 7, 113},
+      {4, 7, 116}, {0, 10, 32}, {1, 10, 33}, {16, 0, 128}, {31, 15, 255}, {23, 9, 151},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fg) + " on " + std::to_string(c.bg));
@@ -139,11 +138,11 @@ TEST_F(TextScreenTest, FitRuleDecidesWhereAnItemStarts) {
       {77, 5, {11, 1}, {11, 6}},    // does not fit: next row
       {77, 4, {10, 77}, {10, 81}},  // fits exactly: pending
       {5, 80, {11, 1}, {11, 81}},   // moved down, then fills the row
-      {1, 80, {10, 1}, {10, 81}},
+      {1, 80, {10, 1}, {10, 81}},   // a row from column 1
       {1, 85, {10, 1}, {11, 6}},    // longer than a row from column 1: wraps
-      {80, 1, {10, 80}, {10, 81}},
-      {80, 2, {11, 1}, {11, 3}},
-      {2, 79, {10, 2}, {10, 81}},
+      {80, 1, {10, 80}, {10, 81}},  // the last column
+      {80, 2, {11, 1}, {11, 3}},    // does not fit in the last column
+      {2, 79, {10, 2}, {10, 81}},   // fills the rest of the row
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("column " + std::to_string(c.column) + ", length " + std::to_string(c.length));
@@ -252,8 +251,9 @@ TEST_F(TextScreenTest, BlanksOneAtATimeFillTwoRows) {
 
 TEST_F(TextScreenTest, SixteenCharacterItemsPutFiveOnARow) {
   for (int i = 0; i < 6; ++i) Write(std::string(15, static_cast<char>('a' + i)) + "|");
-  EXPECT_EQ(RowText(1), "aaaaaaaaaaaaaaa|bbbbbbbbbbbbbbb|ccccccccccccccc|ddddddddddddddd|"
-                        "eeeeeeeeeeeeeee|");
+  EXPECT_EQ(RowText(1),
+            "aaaaaaaaaaaaaaa|bbbbbbbbbbbbbbb|ccccccccccccccc|ddddddddddddddd|"
+            "eeeeeeeeeeeeeee|");
   EXPECT_EQ(RowText(2).substr(0, 16), "fffffffffffffff|");
   EXPECT_EQ(At(), Position(2, 17));
 }
@@ -306,9 +306,9 @@ TEST_F(TextScreenTest, TabToWritesBlanksUpToTheColumn) {
   };
   const std::vector<Case> cases = {
       {20, 18, {6, 18}},  // past it: line end, then 17 blanks
-      {1, 30, {5, 30}},   {1, 18, {5, 18}}, {10, 10, {5, 10}}, {10, 11, {5, 11}},
-      {5, 0, {6, 1}},     // below 1 counts as 1
-      {1, 81, {5, 1}},    {1, 100, {5, 20}}, {30, 100, {6, 20}},
+      {1, 30, {5, 30}},  {1, 18, {5, 18}},  {10, 10, {5, 10}},
+      {10, 11, {5, 11}}, {5, 0, {6, 1}},  // below 1 counts as 1
+      {1, 81, {5, 1}},   {1, 100, {5, 20}}, {30, 100, {6, 20}},
       {81, 80, {6, 80}},  // from the pending column
   };
   for (const Case& c : cases) {

@@ -1,0 +1,639 @@
+#!/usr/bin/env python3
+"""Bad input and faults, end to end: the real binary in tmux (the harness of
+run_e2e.py) given broken position files, broken listings, map files that
+cannot be read, a read-only or full game directory, a terminal that shrinks,
+end signals and a game that dies. Every row states its outcome, and after
+every row the terminal is checked to be restored (cursor shown, echo and line
+mode back, colours reset) and the game directory to hold nothing new or
+changed beyond the program's own files.
+
+    bad_inputs.py --binary build/gravelantern [-k TEXT ...] [-j JOBS]
+
+A map file that vanishes during the run is a case of run_e2e.py ("File not
+found"); so are a resize to a larger terminal and Ctrl+C.
+"""
+
+import argparse
+import concurrent.futures
+import ctypes
+import errno
+import os
+import random
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import run_e2e as e2e  # noqa: E402
+from run_e2e import (COLS, HEADER, HINT, NO_MAPS, SMALL_SIZES, WAIT_SECONDS,  # noqa: E402
+                     CaseFailure, Mismatch, banner_check, check_now, entry, expect_cursor,
+                     expect_equal, expect_grid, expect_true, position_bytes, small_game,
+                     start_small, status_row)
+
+# What the program itself may create or rewrite in the game directory.
+OWN_FILES = {"test.zok", "position.zok", "zok!temp.ini", "zok!temp.bat", "!maplist.txt"}
+STOP_PROMPT = "Hit any key to return to system"
+AS_ROOT = os.geteuid() == 0
+
+
+class Skip(Exception):
+    """The row cannot run here; the reason is printed."""
+
+
+# A stand-in for the DOS interpreter (COMSPEC): the preparatory commands as
+# DOS does them, and for the listing a copy of bytes the row prepared (or no
+# listing at all when it prepared none).
+INTERPRETER = """#!/bin/sh
+case "$2" in
+  dir*) if [ -f {listing} ]; then cat {listing} > test.zok; fi ;;
+  echo*) printf 'bla\\r\\n' > '!bla.bla' ;;
+  del*) rm -f '!bla.bla' ;;
+esac
+"""
+
+
+class Harness(e2e.Harness):
+    def __init__(self, binary, tmux_dir):
+        super().__init__(binary, tmux_dir)
+        self.mounts = []
+        self.before = None
+        self.touched = set()  # names the row itself changes behind the program
+        self.comspec = None
+        self.ended = False
+
+    def close(self):
+        for target in reversed(self.mounts):
+            subprocess.run(["umount", "-l", str(target)], capture_output=True)
+        if self.game.exists():
+            subprocess.run(["chmod", "-R", "u+rwx", str(self.game)], capture_output=True)
+        super().close()
+
+    def snapshot_files(self):
+        files = {}
+        for p in self.game.iterdir():
+            if p.is_symlink():
+                files[p.name] = ("link", os.readlink(p))
+            elif p.is_dir():
+                files[p.name] = "<dir>"
+            else:
+                try:
+                    files[p.name] = p.read_bytes()
+                except OSError as e:
+                    files[p.name] = f"<unreadable: {e.strerror}>"
+        return files
+
+    def start(self, redirect=""):
+        if not self.opened:
+            self.open()
+        if self.before is None:
+            self.before = self.snapshot_files()
+        self.runs += 1
+        prefix = f"COMSPEC={shlex.quote(str(self.comspec))} " if self.comspec else ""
+        self.shell(f'{prefix}"$GL"{redirect}; echo EXIT{self.runs}=$?')
+
+    def use_interpreter(self, listing):
+        """Runs the program with the stand-in interpreter; `listing` None: no listing."""
+        path = self.root / "listing.bin"
+        if listing is not None:
+            path.write_bytes(listing)
+        self.comspec = self.bin / "command"
+        self.comspec.write_text(INTERPRETER.format(listing=shlex.quote(str(path))))
+        self.comspec.chmod(0o755)
+
+    def run_as_root(self, *command):
+        if not AS_ROOT:
+            raise Skip("needs root for a mount")
+        out = subprocess.run(list(command), capture_output=True, text=True)
+        if out.returncode != 0:
+            raise Skip(f"{' '.join(command)} failed: {out.stderr.strip()}")
+
+    def mount_tmpfs(self, path, size):
+        self.run_as_root("mount", "-t", "tmpfs", "-o", f"size={size},mode=0755", "tmpfs", str(path))
+        self.mounts.append(path)
+
+    def bind_read_only(self, path):
+        self.run_as_root("mount", "--bind", str(path), str(path))
+        self.mounts.append(path)
+        self.run_as_root("mount", "-o", "remount,bind,ro", str(path))
+
+    def bind(self, source, target):
+        self.run_as_root("mount", "--bind", str(source), str(target))
+        self.mounts.append(target)
+
+    def fill_disk(self, name="FILLER.DAT"):
+        with open(self.game / name, "wb", buffering=0) as f:
+            try:
+                while f.write(b"\0" * 4096):
+                    pass
+            except OSError as e:
+                if e.errno != errno.ENOSPC:
+                    raise
+
+    def finish_stop(self, text):
+        """Waits for the stop with `text`, presses keys until the program ends."""
+        s = self.wait_for(lambda s: s.find(text) and s.find(STOP_PROMPT), f"the stop with {text!r}")
+        check_now(s, lambda s: expect_no_banner(s), "the stop")
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not any(f"EXIT{self.runs}=" in line for line in self.screen().lines):
+            expect_true(time.monotonic() < deadline, "the program did not end after a key")
+            self.type("x")
+            time.sleep(0.3)
+        expect_equal(self.wait_exit(), 0, "exit status after the stop")
+        return s
+
+    def escape_to_banner(self):
+        self.keys("Escape")
+        expect_equal(self.wait_exit(), 0, "exit status")
+        check_now(self.screen(), banner_check, "exit banner")
+
+
+def expect_no_banner(s):
+    if s.find("Let's make things"):
+        raise Mismatch("the exit banner is shown")
+
+
+def expect_terminal_restored(t):
+    """Cursor shown, echo and line mode on, and the shell's text after the
+    program in the terminal's default colours."""
+    expect_equal(t.cursor()[0], 1, "terminal cursor visible")
+    t.shell("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(echo|icanon)' | tr '\\n' ' '; echo :STTY")
+    s = t.wait_for(lambda s: any(line.rstrip().endswith(":STTY") and "echo" in line
+                                 for line in s.lines), "stty output")
+    row = next(r for r, line in enumerate(s.lines, 1)
+               if line.rstrip().endswith(":STTY") and "echo" in line)
+    expect_equal(sorted(s.text(row).split()[:-1]), ["echo", "icanon"], "terminal modes after the end")
+    for c in s.cells[row - 1][:len(s.text(row).rstrip())]:
+        if (c.fg, c.bg, c.blink, c.bold) != (None, None, False, False):
+            raise CaseFailure(f"colours not reset after the end: {c.ch!r} is "
+                              f"{e2e.describe(c.fg, c.bg, c.blink)}{' bold' if c.bold else ''}")
+
+
+def expect_files_kept(t, allowed=()):
+    """Files that are not the program's own are as before, and nothing new but
+    the program's own files (and `allowed`) appeared."""
+    after = t.snapshot_files()
+    own = OWN_FILES | set(allowed)
+    for name, before in t.before.items():
+        if name in own or name in t.touched:
+            continue
+        expect_true(name in after, f"{name} is still there")
+        expect_true(after[name] == before, f"{name} is unchanged")
+    new = sorted(set(after) - set(t.before) - own - t.touched)
+    expect_equal(new, [], "new files in the game directory")
+
+
+# ----------------------------------------------------------------------------
+# Rows
+
+
+ROWS = []
+
+
+def row(name, allowed=()):
+    """A row of the table: after its body the terminal and the files are checked."""
+    def register(fn):
+        def run(t):
+            fn(t)
+            expect_terminal_restored(t)
+            expect_files_kept(t, allowed)
+        ROWS.append((name, run))
+        return fn
+    return register
+
+
+# --- position file ----------------------------------------------------------
+
+def pass_result(column, row_, page, maps):
+    """The cursor after the first pass: the wraps of the pass on the values as
+    they stand (a column past 4: column 0 and one row down; a row below 0:
+    row 15 and a page back, wrapping to the last page)."""
+    last = maps // 80
+    if column < 0:
+        column, row_ = 4, row_ - 1
+    elif column > 4:
+        column, row_ = 0, row_ + 1
+    if row_ < 0:
+        row_, page = 15, page - 1
+        if page < 0:
+            page = last
+    elif row_ > 15:
+        row_, page = 0, page + 1
+        if page * 80 > maps:
+            page = 0
+    return column, row_, page
+
+
+# Position file bytes and the cursor (column, row, page) after the first
+# pass, which is also what Escape then saves. A file that holds no number
+# where one is expected starts at column 0, row 0, page 0.
+POSITION_ROWS = [
+    ("text where numbers belong", b"garbage, not numbers\r\n\x00\xff\r\n", (0, 0, 0)),
+    ("an empty file", b"", (0, 0, 0)),
+    ("one number only", b"3\r\n", (0, 0, 0)),
+    ("only blanks and line ends", b"   \r\n\r\n  \r\n", (0, 0, 0)),
+    ("binary garbage", bytes(range(256)), (0, 0, 0)),
+    ("the three numbers on one line", b"2, 0 0\r\n", (2, 0, 0)),
+    ("negative values", b"-1\r\n-3\r\n-2\r\n", pass_result(-1, -3, -2, 3)),
+    ("a column far past 4", b"1000000\r\n3\r\n0\r\n", pass_result(1000000, 3, 0, 3)),
+    ("a row past 15", b"1\r\n99\r\n0\r\n", pass_result(1, 99, 0, 3)),
+]
+
+for _name, _bytes, _cursor in POSITION_ROWS:
+    @row(f"position file: {_name}: the browser starts, the cursor as the pass leaves it")
+    def _(t, data=_bytes, cursor=_cursor):
+        names = small_game(t, column=None)
+        t.write("position.zok", data)
+        t.start()
+
+        def check(s):
+            s.expect_row(1, HEADER)
+            s.expect_text(19, 1, HINT)
+            column, row_, page = cursor
+            expect_grid(s, names, page)
+            on_map = page == 0 and row_ == 0 and column < len(names)
+            s.expect_row(18, status_row(page + 1, 1, 3,
+                                        SMALL_SIZES[names[column]] if on_map else None))
+            expect_cursor(s, column, row_, on_map)
+        t.eventually(check, "the browser")
+        t.escape_to_banner()
+        expect_equal(t.read("position.zok"), position_bytes(*cursor), "position.zok")
+
+
+@row("position file: fractional values are kept as they stand and saved back unchanged")
+def _(t):
+    small_game(t, column=None)
+    t.write("position.zok", b"1.5\r\n2.5\r\n0.5\r\n")
+    t.start()
+    # Page 0.5 shows as page 1.5 in the print format.
+    t.eventually(lambda s: (s.expect_row(1, HEADER),
+                            s.expect_text(18, 1, "  Page: 1.5 / 1 "),
+                            s.expect_text(18, 29, "Maps found: 3 ")), "the browser on page 0.5")
+    t.escape_to_banner()
+    # The data form writes no zero before the point.
+    expect_equal(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
+
+
+@row("position file: a page far past the table shows empty cells; Page Down goes to page 1")
+def _(t):
+    names = small_game(t, column=None)
+    t.write("position.zok", b"0\r\n0\r\n1E+30\r\n")
+    t.start()
+    t.eventually(lambda s: (s.expect_text(18, 1, "  Page: 1E+30 / 1 "),
+                            [s.expect_row(r, "") for r in range(2, 18)],
+                            expect_cursor(s, 0, 0, False)), "the empty page 1E+30")
+    t.keys("NPage")
+    s = t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+    check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
+    t.escape_to_banner()
+    expect_equal(t.read("position.zok"), position_bytes(0, 0, 0), "position.zok")
+
+
+# --- the captured listing ------------------------------------------------------
+
+def listing_garbage():
+    """A first line, then ARENA.MAP as field 1, then 16-byte fields of
+    random bytes (no "~", a control byte first in field 2), then a tail that
+    makes 101 bytes with the first line: the cut yields ARENA.MAP and the
+    garbage fields, byte for byte."""
+    rng = random.Random(6)
+    pool = [b for b in range(33, 255) if b not in b"~\x7f"]
+    fields = [b"ARENA.MAP".ljust(16), b"\x01" + bytes(rng.choice(pool) for _ in range(15))]
+    fields += [bytes(rng.choice(pool) for _ in range(16)) for _ in range(6)]
+    head = bytes(rng.choice(pool) for _ in range(40)) + b"\n"
+    return head + b"".join(fields) + b"\xfe" * (101 - len(head)), fields
+
+
+@row("listing: binary garbage: the cut fields are shown; a garbage name stops with Bad file name")
+def _(t):
+    data, fields = listing_garbage()
+    t.make_maps([("ARENA.MAP", 700)])
+    t.write_position(0, 0, 0)
+    t.use_interpreter(data)
+    t.start()
+    glyphs = [f.decode("cp437") for f in fields]
+    glyphs[1] = "\u263a" + glyphs[1][1:]  # code 1 is the smiling face
+
+    def shown(s):
+        s.expect_text(2, 1, "".join(glyphs[:5]))
+        s.expect_text(3, 1, "".join(glyphs[5:]))
+        s.expect_row(18, status_row(1, 1, len(fields), 700))
+        expect_cursor(s, 0, 0, True)
+    t.eventually(shown, "the garbage entries in the grid")
+    t.keys("Right")  # onto field 2, whose control byte no file name may hold
+    t.finish_stop("Bad file name")
+
+
+@row("listing: no line feed at all: the no-maps end")
+def _(t):
+    t.make_maps([("ARENA.MAP", 700)])
+    t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
+    t.start()
+    expect_equal(t.wait_exit(), 0, "exit status")
+    check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
+
+
+@row("listing: the interpreter writes none: an empty one is made, the no-maps end")
+def _(t):
+    t.make_maps([("ARENA.MAP", 700)])
+    t.use_interpreter(None)
+    t.start()
+    expect_equal(t.wait_exit(), 0, "exit status")
+    check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
+    expect_equal(t.read("test.zok"), b"", "test.zok")
+
+
+@row("listing: more fields than the table holds: 2000 maps kept, the 26th page is empty")
+def _(t):
+    t.make_maps([("M0000.MAP", 100), ("M1920.MAP", 100)])
+    names = [f"M{i:04}.MAP" for i in range(2100)]
+    t.use_interpreter(b"Directory of C:\\.\r\n" + b"".join(entry(n).encode() for n in names)
+                      + b"\n" + b" " * 100 + b"\r\n")
+    t.write_position(0, 0, 0)
+    t.start()
+    t.browser(1, 26, 2000, 0, 0, True, 100)
+    t.keys("PPage")  # the last page: entries 2001 to 2080 lie past the table
+    s = t.eventually(lambda s: (s.expect_text(18, 1, status_row(26, 26, 2000, None)[:56]),
+                                [s.expect_row(r, "") for r in range(2, 18)],
+                                expect_cursor(s, 0, 0, False)), "the 26th page")
+    t.keys("PPage")
+    s = t.browser(25, 26, 2000, 0, 0, True, 100)
+    check_now(s, lambda s: s.expect_text(17, 65, entry(names[1999])), "page 25 ends with map 2000")
+    t.escape_to_banner()
+
+
+# --- map files --------------------------------------------------------------
+
+@row("map file: 0 bytes shows Size: 1 KB")
+def _(t):
+    t.make_maps([("EMPTY.MAP", 0)])
+    t.write_position(0, 0, 0)
+    t.start()
+    t.browser(1, 1, 1, 0, 0, True, 0)
+    t.escape_to_banner()
+
+
+# The browser reads the map's size in every pass, so each fault takes the
+# file's place in one step: a file missing even for a moment is another row.
+
+def exchange(a, b):
+    """Swaps two names at once (renameat2 with RENAME_EXCHANGE)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    at_fdcwd, rename_exchange = -100, 2
+    if libc.renameat2(at_fdcwd, bytes(a), at_fdcwd, bytes(b), rename_exchange) != 0:
+        raise Skip(f"no atomic exchange here: {os.strerror(ctypes.get_errno())}")
+
+
+def make_directory(t, name):
+    (t.root / "swap").mkdir()
+    exchange(t.root / "swap", t.game / name)
+
+
+def make_unreadable(t, name):
+    if AS_ROOT:
+        raise Skip("root reads a file whatever its mode")
+    os.chmod(t.game / name, 0)
+
+
+def make_read_fail(t, name):
+    # The program's own memory file: every read from its start fails with EIO.
+    os.symlink("/proc/self/mem", t.root / "link")
+    os.replace(t.root / "link", t.game / name)
+
+
+# How the map under the cursor is broken while the browser runs, and the stop.
+MAP_FAULTS = [
+    ("turned into a directory", make_directory, "Path/File access error"),
+    ("without read permission", make_unreadable, "Path/File access error"),
+]
+
+for _what, _break, _text in MAP_FAULTS:
+    @row(f"map file {_what} under the cursor: the stop with {_text}, no position saved")
+    def _(t, break_it=_break, text=_text):
+        start_small(t)
+        before = t.read("position.zok")
+        t.touched.add("ARENA.MAP")
+        break_it(t, "ARENA.MAP")
+        t.finish_stop(text)
+        expect_equal(t.read("position.zok"), before, "position.zok")
+
+
+@row("map file whose reads fail under the cursor: its length is all the status line takes, "
+     "the browser goes on")
+def _(t):
+    start_small(t, column=1)
+    t.touched.add("CASTLE.MAP")
+    make_read_fail(t, "CASTLE.MAP")
+    # The memory file has no length: 0 bytes, where CASTLE.MAP showed 10 KB.
+    t.wait_for(lambda s: s.text(18) == status_row(1, 1, 3, 0), "the length of the new file")
+    time.sleep(0.3)
+    check_now(t.screen(), lambda s: expect_true(not s.find(STOP_PROMPT), "no stop"), "the browser")
+    t.escape_to_banner()
+
+
+# --- the game directory -------------------------------------------------------
+
+def make_directory_read_only(t):
+    """Root: a read-only mount (EROFS, "Permission denied"); otherwise no
+    write permission (EACCES, "Path/File access error")."""
+    if AS_ROOT:
+        t.bind_read_only(t.game)
+        return "Permission denied"
+    os.chmod(t.game, 0o555)
+    return "Path/File access error"
+
+
+@row("game directory read-only: the listing cannot be made, the stop names why, nothing created")
+def _(t):
+    small_game(t)
+    text = make_directory_read_only(t)  # before the shell enters the directory
+    t.start()
+    t.finish_stop(text)
+    expect_true(not (t.game / "test.zok").exists(), "no test.zok")
+
+
+@row("game directory read-only but test.zok writable: the browser runs; Escape stops, no banner")
+def _(t):
+    names = small_game(t, column=None)
+    t.write("test.zok", b"")
+    if AS_ROOT:
+        outside = t.root / "test.zok"
+        outside.write_bytes(b"")
+        t.bind_read_only(t.game)
+        t.bind(outside, t.game / "test.zok")
+        text = "Permission denied"
+    else:
+        os.chmod(t.game / "test.zok", 0o666)
+        text = make_directory_read_only(t)
+    t.start()
+    t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+    t.keys("Right")
+    t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+    t.keys("Escape")
+    t.finish_stop(text)
+    expect_true(not (t.game / "position.zok").exists(), "no position.zok")
+
+
+@row("full disk at start: the stop with Disk full", allowed={"!bla.bla"})
+def _(t):
+    t.mount_tmpfs(t.game, "64k")
+    small_game(t)
+    t.fill_disk()
+    t.start()
+    t.finish_stop("Disk full")
+
+
+@row("full disk during the run: P saves the position, then stops with Disk full")
+def _(t):
+    t.mount_tmpfs(t.game, "64k")
+    start_small(t, column=1)
+    t.touched.add("FILLER.DAT")
+    t.fill_disk()
+    t.type("p")
+    t.finish_stop("Disk full")
+    expect_equal(t.read("position.zok"), position_bytes(1, 0, 0), "position.zok saved before the stop")
+
+
+# --- the terminal -------------------------------------------------------------
+
+@row("terminal shrunk below 80x25: a one-line notice; keys still act; grown back: repainted")
+def _(t):
+    names = start_small(t)
+    t.tmux("resize-window", "-x", 60, "-y", 20)
+    notice = "Terminal too small: 80x25 needed, 60x20 here"
+
+    def only_notice(s):
+        s.expect_row(1, notice)
+        for r in range(2, 21):
+            s.expect_row(r, "")
+    t.eventually(only_notice, "the notice")
+    t.keys("Right")
+    t.tmux("resize-window", "-x", 70, "-y", 25)
+    t.eventually(lambda s: s.expect_row(1, "Terminal too small: 80x25 needed, 70x25 here"),
+                 "the notice with the new size")
+    t.tmux("resize-window", "-x", 80, "-y", 25)
+    s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+    check_now(s, lambda s: (expect_grid(s, names, 0), s.expect_text(19, 1, HINT)), "the repaint")
+    t.escape_to_banner()
+
+
+for _sig in [signal.SIGTERM, signal.SIGHUP]:
+    @row(f"signal: {_sig.name} ends the program, the terminal restored, no position saved")
+    def _(t, sig=_sig):
+        start_small(t)
+        t.keys("Right")
+        t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+        before = t.read("position.zok")
+        os.kill(t.program_pid(), sig)
+        expect_equal(t.wait_exit(), 128 + sig, "exit status: ended by the signal")
+        expect_equal(t.read("position.zok"), before, "position.zok")
+        check_now(t.screen(), expect_no_banner, "the screen after the signal")
+
+
+# --- a child program ------------------------------------------------------------
+
+# A stand-in for blood that leaves the terminal in a mess and then dies: raw
+# mode without echo, bold reverse red, no cursor, no autowrap, the line
+# drawing character set, insert mode, a scroll region with origin mode, the
+# alternate screen and mouse reports.
+MESSY = ("stty raw -echo; printf '\\033[1;7;31m\\033[?25l\\033[?7l\\033(0\\033[4h"
+         "\\033[5;10r\\033[?6h\\033[?1049h\\033[?1000h\\033[?1006h\\033[2Jjunk'; ")
+CHILD_ENDS = [
+    ("kills itself with SIGKILL", MESSY + "kill -KILL $$", None),
+    ("is stopped by Ctrl+C", "sleep 30", "C-c"),
+]
+
+for _how, _script, _key in CHILD_ENDS:
+    @row(f"child: blood {_how}: the browser comes back and redraws")
+    def _(t, script=_script, key=_key):
+        names = small_game(t, column=1)
+        marker = t.root / "started"
+        (t.bin / "blood").write_text(f"#!/bin/sh\n: > {shlex.quote(str(marker))}\n{script}\n")
+        t.start()
+        t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+        t.type("p")
+        t.wait_until(marker.exists, "blood to start")
+        if key:
+            time.sleep(0.3)
+            t.keys(key)
+
+        def redrawn(s):
+            expect_grid(s, names, 0)
+            s.expect_colours(2, 1, 16, 7, 0, "ARENA.MAP in its drawn colours")
+            s.expect_text(19, 1, HINT)
+        s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+        check_now(s, redrawn, "the page after the game")
+        expect_equal(t.cursor()[0], 0, "cursor hidden again")
+        expect_equal(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
+                     ["0", "0"], "main screen, no mouse reports")
+        t.keys("Right")  # keys reach the browser again, one at a time
+        t.browser(1, 1, 3, 2, 0, True, SMALL_SIZES[names[2]])
+        t.escape_to_banner()
+
+
+# ----------------------------------------------------------------------------
+# Runner
+
+
+def run_row(binary, tmux_dir, name, fn):
+    started = time.monotonic()
+    t = None
+    try:
+        t = Harness(binary, tmux_dir)
+        fn(t)
+        return name, "ok", None, time.monotonic() - started
+    except Skip as e:
+        return name, "skip", str(e), time.monotonic() - started
+    except Exception as e:  # a failure of any kind fails only this row
+        detail = str(e) if isinstance(e, CaseFailure) else traceback.format_exc()
+        if t is not None and t.last_screen is not None:
+            detail += "\n  last screen:\n" + t.last_screen.dump()
+        return name, "fail", detail, time.monotonic() - started
+    finally:
+        if t is not None:
+            t.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", required=True, help="path of the built gravelantern")
+    parser.add_argument("-k", action="append", default=[], metavar="TEXT",
+                        help="run only the rows whose name contains TEXT (repeatable)")
+    parser.add_argument("-j", "--jobs", type=int, default=4, help="rows run side by side")
+    parser.add_argument("-v", "--verbose", action="store_true", help="list passing rows too")
+    args = parser.parse_args()
+
+    binary = str(Path(args.binary).resolve())
+    if shutil.which("tmux") is None or not os.access(binary, os.X_OK):
+        print("tmux is not installed" if shutil.which("tmux") is None else f"no program at {binary}")
+        print("0 passed, 1 failed")
+        return 1
+
+    selected = [(n, f) for n, f in ROWS if not args.k or any(k in n for k in args.k)]
+    tmux_dir = tempfile.mkdtemp(prefix="glbad-tmux-")
+    counts = {"ok": 0, "fail": 0, "skip": 0}
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            futures = [pool.submit(run_row, binary, tmux_dir, n, f) for n, f in selected]
+            for future in concurrent.futures.as_completed(futures):
+                name, outcome, detail, seconds = future.result()
+                counts[outcome] += 1
+                if outcome == "fail":
+                    print(f"FAIL  {name} ({seconds:.1f} s)\n  {detail}\n", flush=True)
+                elif outcome == "skip":
+                    print(f"skip  {name}: {detail}", flush=True)
+                elif args.verbose:
+                    print(f"ok    {name} ({seconds:.1f} s)", flush=True)
+    finally:
+        shutil.rmtree(tmux_dir, ignore_errors=True)
+    print(f"{counts['ok']} passed, {counts['fail']} failed, {counts['skip']} skipped")
+    return 1 if counts["fail"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

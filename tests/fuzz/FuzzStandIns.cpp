@@ -1,0 +1,85 @@
+// Every screen call lands in the cell buffer only; a key wait (the stop's
+// "Hit any key") is answered at once, so a stop runs through to its end.
+#include "FuzzStandIns.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+#include "host/ProgramStart.h"
+
+namespace fuzz {
+
+bool stopsExpected = false;
+
+namespace {
+std::string scratch;
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+}  // namespace
+
+void EnterScratchDirectory() {
+  static bool entered = false;
+  if (entered) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "gl-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+    std::perror("fuzz scratch directory");
+    std::abort();
+  }
+  entered = true;
+  scratch = pattern;
+  std::atexit(RemoveScratch);
+}
+
+void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(name, "wb");
+  if (f == nullptr || (size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0) {
+    std::perror(name);
+    std::abort();
+  }
+}
+
+bool ScreenShows(const std::string& text) {
+  for (int row = 1; row <= ScreenRows; ++row) {
+    if (RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace fuzz
+
+void OpenTerminal() {}
+bool PresentScreen() { return false; }
+void InvalidateTerminal() {}
+
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+  // Only a waiting read gets a key: the busy loops' quick looks find nothing.
+  if (timeoutMs == 0 || size == 0) return 0;
+  buffer[0] = 'x';
+  return 1;
+}
+
+void PauseTerminal(int) {}
+void SuspendTerminal() {}
+void ResumeTerminal() {}
+
+void CloseTerminalAndExit(int status) {
+  if (fuzz::stopsExpected) throw FuzzStop{status};
+  std::fprintf(stderr, "the program ended (status %d); screen:\n", status);
+  for (int row = 1; row <= ScreenRows; ++row) std::fprintf(stderr, "|%s|\n", RowText(row).c_str());
+  std::abort();
+}
+
+void StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
+                  ProgramOutput) {
+  std::fprintf(stderr, "no program may start while fuzzing: %s\n", line.c_str());
+  std::abort();
+}
