@@ -382,7 +382,7 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
 // fields of the entries it took. The browser itself stays one thread: the
 // helpers have all ended before this returns, and they take no signal.
 void MeasureAndName(std::vector<DosEntry>& entries) {
-  constexpr std::size_t Helpers = 8;
+  constexpr std::size_t Helpers = 4;
   constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
   const std::size_t processors = std::max(std::thread::hardware_concurrency(), 2u);
   constexpr std::size_t Run = 64;
