@@ -6,6 +6,7 @@
 
 #include "FakeTerminal.h"
 #include "console/Keyboard.h"
+#include "console/Terminal.h"
 #include "console/TextScreen.h"
 
 namespace {
@@ -41,6 +42,28 @@ TEST_F(KeyboardTest, EmptyPollReturnsNothingAfterOnePresentAndOneShortWait) {
   EXPECT_EQ(fake::shown, Screen.cells);
   EXPECT_EQ(PollKey(), "");
   EXPECT_EQ(fake::presents, 2);
+}
+
+// A screen still being built (the redraw, then the first pass's cursor bar
+// and status line) goes out without an idle wait between its parts.
+TEST_F(KeyboardTest, APresentThatSentBytesSkipsTheWaitAndTheNextPollWaits) {
+  fake::presentsSend = true;
+  Write("redrawn");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::presents, 1);
+  EXPECT_EQ(fake::emptyReads, 0);
+  EXPECT_EQ(PollKey(), "");  // nothing changed since: the idle wait
+  EXPECT_EQ(fake::presents, 2);
+  EXPECT_EQ(fake::emptyReads, 1);
+
+  InvalidateTerminal();  // a repaint after another program sends bytes too
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::emptyReads, 1);
+
+  Write("changed");
+  fake::QueueBytes("P");  // a key already waiting comes first, without a present
+  EXPECT_EQ(PollKey(), "P");
+  EXPECT_EQ(fake::presents, 3);
 }
 
 TEST_F(KeyboardTest, WaitingKeyComesBackAtOnceWithoutAPresent) {
