@@ -13,20 +13,15 @@ A map file that vanishes during the run is a case of run_e2e.py ("File not
 found"); so are a resize to a larger terminal and Ctrl+C.
 """
 
-import argparse
-import concurrent.futures
 import ctypes
 import errno
 import os
 import random
 import shlex
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -42,8 +37,7 @@ STOP_PROMPT = "Hit any key to return to system"
 AS_ROOT = os.geteuid() == 0
 
 
-class Skip(Exception):
-    """The row cannot run here; the reason is printed."""
+Skip = e2e.Skip  # the row cannot run here; the reason is printed
 
 
 # A stand-in for the DOS interpreter (COMSPEC): the preparatory commands as
@@ -580,59 +574,8 @@ for _how, _script, _key in CHILD_ENDS:
 # Runner
 
 
-def run_row(binary, tmux_dir, name, fn):
-    started = time.monotonic()
-    t = None
-    try:
-        t = Harness(binary, tmux_dir)
-        fn(t)
-        return name, "ok", None, time.monotonic() - started
-    except Skip as e:
-        return name, "skip", str(e), time.monotonic() - started
-    except Exception as e:  # a failure of any kind fails only this row
-        detail = str(e) if isinstance(e, CaseFailure) else traceback.format_exc()
-        if t is not None and t.last_screen is not None:
-            detail += "\n  last screen:\n" + t.last_screen.dump()
-        return name, "fail", detail, time.monotonic() - started
-    finally:
-        if t is not None:
-            t.close()
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--binary", required=True, help="path of the built gravelantern")
-    parser.add_argument("-k", action="append", default=[], metavar="TEXT",
-                        help="run only the rows whose name contains TEXT (repeatable)")
-    parser.add_argument("-j", "--jobs", type=int, default=4, help="rows run side by side")
-    parser.add_argument("-v", "--verbose", action="store_true", help="list passing rows too")
-    args = parser.parse_args()
-
-    binary = str(Path(args.binary).resolve())
-    if shutil.which("tmux") is None or not os.access(binary, os.X_OK):
-        print("tmux is not installed" if shutil.which("tmux") is None else f"no program at {binary}")
-        print("0 passed, 1 failed")
-        return 1
-
-    selected = [(n, f) for n, f in ROWS if not args.k or any(k in n for k in args.k)]
-    tmux_dir = tempfile.mkdtemp(prefix="glbad-tmux-")
-    counts = {"ok": 0, "fail": 0, "skip": 0}
-    try:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            futures = [pool.submit(run_row, binary, tmux_dir, n, f) for n, f in selected]
-            for future in concurrent.futures.as_completed(futures):
-                name, outcome, detail, seconds = future.result()
-                counts[outcome] += 1
-                if outcome == "fail":
-                    print(f"FAIL  {name} ({seconds:.1f} s)\n  {detail}\n", flush=True)
-                elif outcome == "skip":
-                    print(f"skip  {name}: {detail}", flush=True)
-                elif args.verbose:
-                    print(f"ok    {name} ({seconds:.1f} s)", flush=True)
-    finally:
-        shutil.rmtree(tmux_dir, ignore_errors=True)
-    print(f"{counts['ok']} passed, {counts['fail']} failed, {counts['skip']} skipped")
-    return 1 if counts["fail"] else 0
+    return e2e.run_suite(ROWS, __doc__.splitlines()[0], harness=Harness, prefix="glbad-tmux-")
 
 
 if __name__ == "__main__":

@@ -19,7 +19,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import traceback
 from pathlib import Path
@@ -1372,25 +1371,33 @@ else:
 # Runner
 
 
-def run_case(binary, tmux_dir, name, fn):
+class Skip(Exception):
+    """A case that cannot run here, with the reason printed instead of a failure."""
+
+
+def run_case(harness, binary, tmux_dir, name, fn):
     started = time.monotonic()
     t = None
     try:
-        t = Harness(binary, tmux_dir)
+        t = harness(binary, tmux_dir)
         fn(t)
-        return name, None, time.monotonic() - started
+        return name, "ok", None, time.monotonic() - started
+    except Skip as e:
+        return name, "skip", str(e), time.monotonic() - started
     except Exception as e:  # a failure of any kind fails only this case
         detail = str(e) if isinstance(e, CaseFailure) else traceback.format_exc()
         if t is not None and t.last_screen is not None:
             detail += "\n  last screen:\n" + t.last_screen.dump()
-        return name, detail, time.monotonic() - started
+        return name, "fail", detail, time.monotonic() - started
     finally:
         if t is not None:
             t.close()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def run_suite(cases, description, harness=None, prefix="gle2e-tmux-"):
+    """Runs the selected cases side by side and prints the closing count."""
+    harness = harness or Harness
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--binary", required=True, help="path of the built gravelantern")
     parser.add_argument("-k", action="append", default=[], metavar="TEXT",
                         help="run only the cases whose name contains TEXT (repeatable)")
@@ -1408,26 +1415,32 @@ def main():
         print("0 passed, 1 failed")
         return 1
 
-    selected = [(n, f) for n, f in CASES if not args.k or any(k in n for k in args.k)]
-    tmux_dir = tempfile.mkdtemp(prefix="gle2e-tmux-")
-    failed = 0
-    lock = threading.Lock()
+    selected = [(n, f) for n, f in cases if not args.k or any(k in n for k in args.k)]
+    tmux_dir = tempfile.mkdtemp(prefix=prefix)
+    counts = {"ok": 0, "fail": 0, "skip": 0}
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            futures = [pool.submit(run_case, binary, tmux_dir, n, f) for n, f in selected]
+            futures = [pool.submit(run_case, harness, binary, tmux_dir, n, f) for n, f in selected]
             for future in concurrent.futures.as_completed(futures):
-                name, detail, seconds = future.result()
-                with lock:
-                    if detail is None:
-                        if args.verbose:
-                            print(f"ok    {name} ({seconds:.1f} s)")
-                    else:
-                        failed += 1
-                        print(f"FAIL  {name} ({seconds:.1f} s)\n  {detail}\n", flush=True)
+                name, outcome, detail, seconds = future.result()
+                counts[outcome] += 1
+                if outcome == "fail":
+                    print(f"FAIL  {name} ({seconds:.1f} s)\n  {detail}\n", flush=True)
+                elif outcome == "skip":
+                    print(f"skip  {name}: {detail}", flush=True)
+                elif args.verbose:
+                    print(f"ok    {name} ({seconds:.1f} s)", flush=True)
     finally:
         shutil.rmtree(tmux_dir, ignore_errors=True)
-    print(f"{len(selected) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    closing = f"{counts['ok']} passed, {counts['fail']} failed"
+    if counts["skip"]:
+        closing += f", {counts['skip']} skipped"
+    print(closing)
+    return 1 if counts["fail"] else 0
+
+
+def main():
+    return run_suite(CASES, __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":
