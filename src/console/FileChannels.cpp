@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <system_error>
@@ -475,18 +477,24 @@ int ReadByteAt(int channel, long position, std::source_location at) {
   return static_cast<unsigned char>(c.data[offset]);
 }
 
-float ReadNumber(int channel, std::source_location at) {
-  Channel& c = Require(channel, FileMode::Input, at);
-  const std::string error = ReadUpTo(c, std::string::npos);
-  if (!error.empty()) StopWithError(error, at);
+namespace {
+
+// Takes the next number field of an input channel by the field rules below;
+// false when the file ends before one, or when it cannot be read.
+bool NextNumberField(Channel& c, std::string_view& field, std::string& error) {
+  error = ReadUpTo(c, std::string::npos);
+  if (!error.empty()) return false;
   const std::string& d = c.data;
   std::size_t& i = c.next;
   while (i < d.size() && d[i] == ' ') ++i;
-  if (i >= d.size()) StopWithError("Input past end of file", at);
+  if (i >= d.size()) {
+    error = "Input past end of file";
+    return false;
+  }
 
   const std::size_t start = i;
   while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
-  const std::string_view field(d.data() + start, i - start);
+  field = std::string_view(d.data() + start, i - start);
 
   auto consumeLineEnd = [&] {
     if (i < d.size() && d[i] == '\r') {
@@ -508,7 +516,54 @@ float ReadNumber(int channel, std::source_location at) {
       }
     }
   }
+  return true;
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Sign, digits with an optional point, optional exponent; the empty field of
+// an empty line counts as a number too (0).
+bool IsPlainDecimal(std::string_view field) {
+  if (field.empty()) return true;
+  std::size_t p = 0;
+  if (field[p] == '+' || field[p] == '-') ++p;
+  std::size_t digits = 0;
+  while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
+  if (p < field.size() && field[p] == '.') {
+    ++p;
+    while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
+  }
+  if (digits == 0) return false;
+  if (p < field.size() && (field[p] == 'e' || field[p] == 'E')) {
+    ++p;
+    if (p < field.size() && (field[p] == '+' || field[p] == '-')) ++p;
+    std::size_t exponentDigits = 0;
+    while (p < field.size() && IsDigit(field[p])) ++p, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return p == field.size();
+}
+
+}  // namespace
+
+float ReadNumber(int channel, std::source_location at) {
+  Channel& c = Require(channel, FileMode::Input, at);
+  std::string_view field;
+  std::string error;
+  if (!NextNumberField(c, field, error)) StopWithError(error, at);
   return NumberFromField(field);
+}
+
+bool TryReadNumber(int channel, float& value, std::source_location at) {
+  Channel& c = Require(channel, FileMode::Input, at);
+  std::string_view field;
+  std::string error;
+  if (!NextNumberField(c, field, error) || !IsPlainDecimal(field)) return false;
+  // A value too large for a real is no number here, where the unguarded read
+  // would give the largest one.
+  if (!std::isfinite(std::strtof(std::string(field).c_str(), nullptr))) return false;
+  value = NumberFromField(field);
+  return true;
 }
 
 void Write(int channel, std::string_view text, std::source_location at) {

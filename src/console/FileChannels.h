@@ -23,6 +23,10 @@ long FileLength(int channel, std::source_location at = std::source_location::cur
 int ReadByteAt(int channel, long position,
                std::source_location at = std::source_location::current());
 float ReadNumber(int channel, std::source_location at = std::source_location::current());
+// The guarded form of ReadNumber: false, and nothing shown, when the file
+// ends before a field or the field is not a plain, finite decimal number.
+bool TryReadNumber(int channel, float& value,
+                   std::source_location at = std::source_location::current());
 void Write(int channel, std::string_view text,
            std::source_location at = std::source_location::current());
 void WriteLine(int channel, std::string_view text = {},

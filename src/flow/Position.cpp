@@ -2,12 +2,6 @@
 // "position.zok": three bare numbers and a comment block nobody reads back.
 #include "flow/Position.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,95 +14,6 @@ constexpr int PositionChannel = 1;
 constexpr std::string_view PositionFile = "position.zok";
 constexpr std::size_t DashRun = 60;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A plain decimal: sign, digits with an optional point, optional exponent.
-// The empty field of an empty line counts as 0, as the channel reads it.
-bool ParseDecimal(std::string_view field, float& value) {
-  if (field.empty()) {
-    value = 0;
-    return true;
-  }
-  std::size_t p = 0;
-  if (field[p] == '+' || field[p] == '-') ++p;
-  std::size_t digits = 0;
-  while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  if (p < field.size() && field[p] == '.') {
-    ++p;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  }
-  if (digits == 0) return false;
-  if (p < field.size() && (field[p] == 'e' || field[p] == 'E')) {
-    ++p;
-    if (p < field.size() && (field[p] == '+' || field[p] == '-')) ++p;
-    std::size_t exponentDigits = 0;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (p != field.size()) return false;
-  const std::string text(field);
-  value = std::strtof(text.c_str(), nullptr);
-  return std::isfinite(value);
-}
-
-// Walks the bytes with the field rules of a channel's number read, so that a
-// short file or text where a number belongs is found before the channel
-// would stop the program over it.
-bool HoldsThreeNumbers(const std::string& bytes) {
-  std::size_t p = 0;
-  const auto skipBlanks = [&] {
-    while (p < bytes.size() && bytes[p] == ' ') ++p;
-  };
-  const auto consumeLineEnd = [&] {
-    ++p;
-    if (p < bytes.size() && bytes[p] == '\n') ++p;
-  };
-  for (int n = 0; n < 3; ++n) {
-    skipBlanks();
-    if (p >= bytes.size()) return false;
-    const std::size_t start = p;
-    while (p < bytes.size() && bytes[p] != ' ' && bytes[p] != ',' && bytes[p] != '\r') ++p;
-    float value = 0;
-    if (!ParseDecimal(std::string_view(bytes).substr(start, p - start), value)) return false;
-    if (p >= bytes.size()) continue;
-    if (bytes[p] == ',') {
-      ++p;
-    } else if (bytes[p] == '\r') {
-      consumeLineEnd();
-    } else {
-      skipBlanks();
-      if (p < bytes.size() && bytes[p] == ',') {
-        ++p;
-      } else if (p < bytes.size() && bytes[p] == '\r') {
-        consumeLineEnd();
-      }
-    }
-  }
-  return true;
-}
-
-bool ReadHostBytes(std::string& bytes) {
-  std::string dosName;
-  if (!ApplyDosNameRule(PositionFile, dosName)) return false;
-  // Plain reads: a file stream would first set up the whole locale machinery
-  // of the C++ library, which costs more memory than the browser needs.
-  const int fd = open(HostNameFor(dosName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
 }  // namespace
 
 void LoadPosition() {
@@ -118,16 +23,13 @@ void LoadPosition() {
   State.cursorRow = 0;
   State.page = 0;
   if (!TryOpenFile(PositionChannel, PositionFile, FileMode::Input)) return;
-  std::string bytes;
-  if (!ReadHostBytes(bytes) || !HoldsThreeNumbers(bytes)) {
-    CloseFile(PositionChannel);
-    return;
-  }
-  const float column = ReadNumber(PositionChannel);
-  const float row = ReadNumber(PositionChannel);
-  const float page = ReadNumber(PositionChannel);
+  float column = 0;
+  float row = 0;
+  float page = 0;
+  const bool complete = TryReadNumber(PositionChannel, column) &&
+                        TryReadNumber(PositionChannel, row) && TryReadNumber(PositionChannel, page);
   CloseFile(PositionChannel);
-  if (!std::isfinite(column) || !std::isfinite(row) || !std::isfinite(page)) return;
+  if (!complete) return;
   // Out-of-range values are kept: the passes wrap them, and a page past the
   // last one shows empty cells until the user pages.
   State.cursorColumn = column;
