@@ -1,0 +1,243 @@
+// The current directory as a DOS drive: 8.3 names, the names a DOS drive
+// mounted on the directory gives its host files, and the way back.
+#include "console/DosNames.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "console/DirectoryNames.h"
+#include "console/FileChannels.h"
+
+namespace {
+
+bool IsForbidden(unsigned char c) {
+  static constexpr std::string_view forbidden = "\"+,:;<=>[]|";
+  return c < 32 || forbidden.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void TrimTrailingBlanks(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+bool IsValidDosName(std::string_view upper) {
+  if (upper.empty() || upper.front() == '.') return false;
+  for (char c : upper) {
+    const auto u = static_cast<unsigned char>(c);
+    if (IsForbidden(u) || c == ' ' || c == '*' || c == '?' || c == '\\') return false;
+  }
+  const std::size_t dot = upper.find('.');
+  if (dot == std::string_view::npos) return upper.size() <= 8;
+  const std::size_t ext = upper.size() - dot - 1;
+  return dot <= 8 && ext >= 1 && ext <= 3 && upper.find('.', dot + 1) == std::string_view::npos;
+}
+
+// The short name a DOS drive gives a host name it cannot show: six characters
+// of the name, "~" and a number, three of the extension.
+std::string AliasFor(std::string_view host, const std::function<bool(const std::string&)>& taken) {
+  std::string upper = UpperCase(host);
+  upper.erase(0, upper.find_first_not_of('.'));
+  std::string base = upper;
+  std::string ext;
+  const std::size_t dot = upper.rfind('.');
+  if (dot != std::string::npos) {
+    base = upper.substr(0, dot);
+    ext = upper.substr(dot + 1);
+  }
+  auto clean = [](std::string& part) {
+    std::string out;
+    for (char c : part) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == ' ' || c == '.') continue;
+      out += (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : c;
+    }
+    part = out;
+  };
+  clean(base);
+  clean(ext);
+  if (ext.size() > 3) ext.resize(3);
+  for (unsigned n = 1;; ++n) {
+    const std::string tail = "~" + std::to_string(n);
+    std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
+    if (!ext.empty()) alias += "." + ext;
+    if (!taken(alias)) return alias;
+  }
+}
+
+bool SameUpperCase(std::string_view host, std::string_view upper) {
+  if (host.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (Upper(host[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// Whether the entry is a regular file (following a link), and its size.
+bool SizeOfFile(const char* name, std::uintmax_t& size) {
+#ifdef STATX_SIZE
+  struct statx info {};
+  if (statx(AT_FDCWD, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &info) != 0) return false;
+  if (!S_ISREG(info.stx_mode)) return false;
+  size = info.stx_size;
+#else
+  struct stat info {};
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uintmax_t>(info.st_size);
+#endif
+  return true;
+}
+
+// The entries come in the byte order of their host names, which decides
+// which of two names differing only in case keeps the plain name; the
+// aliases come after every plain name.
+//
+// A name spelled all in upper case sorts before its other case variants, so
+// it always keeps its plain name; only a name with a lower-case letter can
+// find its plain name taken. So only those names' plain names and the
+// aliases need a set: the upper-case ones are looked up among the entries.
+void AssignDosNames(std::vector<DosEntry>& entries) {
+  std::unordered_set<std::string> takenByOthers;
+  auto taken = [&](const std::string& dosName) {
+    const auto e =
+        std::lower_bound(entries.begin(), entries.end(), dosName,
+                         [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
+    return (e != entries.end() && e->hostName == dosName && IsValidDosName(dosName)) ||
+           takenByOthers.count(dosName) > 0;
+  };
+  for (DosEntry& e : entries) {
+    std::string upper = UpperCase(e.hostName);
+    if (!IsValidDosName(upper)) continue;
+    if (upper == e.hostName) {
+      e.dosName = std::move(upper);
+    } else if (!taken(upper)) {
+      takenByOthers.insert(upper);
+      e.dosName = std::move(upper);
+    }
+  }
+  for (DosEntry& e : entries) {
+    if (!e.dosName.empty()) continue;
+    e.dosName = AliasFor(e.hostName, taken);
+    takenByOthers.insert(e.dosName);
+  }
+}
+
+// A file's size costs a system call that takes longer than everything else
+// the built-in dir does for a name, so a large directory is measured by a few
+// threads, taking runs of entries in turn, while this one first gives the
+// entries their DOS names and then joins in. A thread writes only the size
+// fields of the entries it took. The browser itself stays one thread: the
+// helpers have all ended before this returns, and they take no signal.
+void MeasureAndName(std::vector<DosEntry>& entries) {
+  constexpr std::size_t Helpers = 4;
+  constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
+  const std::size_t processors = std::max(std::thread::hardware_concurrency(), 2u);
+  constexpr std::size_t Run = 64;
+  const std::size_t n = entries.size();
+  std::atomic<std::size_t> next{0};
+  auto measure = [&entries, &next, n] {
+    for (std::size_t from = next.fetch_add(Run); from < n; from = next.fetch_add(Run)) {
+      for (std::size_t i = from; i < std::min(from + Run, n); ++i) {
+        entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+      }
+    }
+  };
+  std::array<std::thread, Helpers> helpers;
+  sigset_t all;
+  sigset_t kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  for (std::size_t h = 0; h < std::min({Helpers, processors - 1, n / LeastPerHelper}); ++h) {
+    try {
+      helpers[h] = std::thread(measure);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one measures the rest
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+  AssignDosNames(entries);
+  measure();
+  for (std::thread& h : helpers) {
+    if (h.joinable()) h.join();
+  }
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool ShortenName(std::string_view name, bool upper, std::string& out) {
+  for (char c : name) {
+    if (IsForbidden(static_cast<unsigned char>(c))) return false;
+  }
+  std::string base;
+  std::string ext;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    // A name of more than eight characters goes on as the extension.
+    base = name.substr(0, 8);
+    if (name.size() > 8) ext = name.substr(8, 3);
+  } else {
+    base = name.substr(0, std::min<std::size_t>(dot, 8));
+    ext = name.substr(dot + 1, 3);
+  }
+  TrimTrailingBlanks(base);
+  TrimTrailingBlanks(ext);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  out = ext.empty() ? base : base + "." + ext;
+  if (upper) out = UpperCase(out);
+  return true;
+}
+bool ApplyDosNameRule(std::string_view name, std::string& dosName) {
+  return ShortenName(name, true, dosName);
+}
+
+std::vector<DosEntry> DosDirectory() {
+  const std::vector<std::string>& names = CurrentDirectoryNames();
+  std::vector<DosEntry> entries(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  MeasureAndName(entries);
+  return entries;
+}
+
+std::string HostNameFor(std::string_view dosName) {
+  std::string upper = UpperCase(dosName);
+  // No entry holds a slash or a NUL, so no host file can match.
+  if (upper.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return std::string(dosName);
+  }
+  // The all-upper-case spelling sorts first among a name's case variants, so
+  // when it exists it is the one that keeps the plain name.
+  struct stat info {};
+  if (fstatat(AT_FDCWD, upper.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return upper;
+
+  // Otherwise the first case variant in byte order keeps it.
+  const std::vector<std::string>& names = CurrentDirectoryNames();
+  for (const std::string& name : names) {
+    if (SameUpperCase(name, upper)) return name;
+  }
+  // Without a case variant only an alias can match, and every alias has a "~".
+  if (upper.find('~') == std::string::npos) return std::string(dosName);
+  std::vector<DosEntry> entries(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  AssignDosNames(entries);
+  for (const DosEntry& e : entries) {
+    if (e.dosName == upper) return e.hostName;
+  }
+  return std::string(dosName);
+}
