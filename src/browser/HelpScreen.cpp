@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/Keys.h"
 #include "console/TextScreen.h"
 #include "flow/MainLoop.h"
 
@@ -56,7 +57,7 @@ void WaitForKeyOrExit() {
   std::string key;
   do key = PollKey();
   while (key.empty());
-  if (key == "\x1b") ExitProgram();
+  if (key == EscapeKey) ExitProgram();
 }
 
 }  // namespace

@@ -10,27 +10,15 @@
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
 #include "browser/PageView.h"
+#include "console/Keys.h"
 #include "console/TextScreen.h"
 #include "flow/MainLoop.h"
 
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr float EntriesPerPage = 80;
 constexpr float LastColumn = 4;
 constexpr float LastRow = 15;
-
-constexpr std::string_view EscapeKey = "\x1b"sv;
-constexpr std::string_view F1Key = "\0\x3b"sv;
-constexpr std::string_view UpKey = "\0\x48"sv;
-constexpr std::string_view DownKey = "\0\x50"sv;
-constexpr std::string_view LeftKey = "\0\x4b"sv;
-constexpr std::string_view RightKey = "\0\x4d"sv;
-constexpr std::string_view HomeKey = "\0\x47"sv;
-constexpr std::string_view PageUpKey = "\0\x49"sv;
-constexpr std::string_view PageDownKey = "\0\x51"sv;
-constexpr std::string_view DeleteKey = "\0\x53"sv;
 
 std::string Refusal(std::string_view words) {
   std::string text(words);

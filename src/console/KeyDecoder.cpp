@@ -2,97 +2,73 @@
 // folded to the scan codes of the PC keyboard; modifiers are ignored.
 #include "console/KeyDecoder.h"
 
+#include "console/Keys.h"
+
 namespace {
 
-constexpr char Escape = 27;
 constexpr std::size_t LongestSequence = 32;
-
-enum Scan : int {
-  F1 = 59,
-  F2 = 60,
-  F3 = 61,
-  F4 = 62,
-  F5 = 63,
-  F6 = 64,
-  F7 = 65,
-  F8 = 66,
-  F9 = 67,
-  F10 = 68,
-  F11 = 133,
-  F12 = 134,
-  Home = 71,
-  Up = 72,
-  PageUp = 73,
-  Left = 75,
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PageDown = 81,
-  Insert = 82,
-  Delete = 83,
-  ShiftTab = 15,
-};
-
-std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 DecodedKey Dropped(std::size_t used) { return {"", used}; }
 
-// The final letter of CSI and SS3 sequences; 0 for none known.
-int ScanForFinal(char final) {
+// The final letter of CSI and SS3 sequences; "" for none known.
+std::string_view KeyForFinal(char final) {
   switch (final) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F2;
-    case 'R': return F3;
-    case 'S': return F4;
-    case 'Z': return ShiftTab;
-    default: return 0;
+    case 'A': return UpKey;
+    case 'B': return DownKey;
+    case 'C': return RightKey;
+    case 'D': return LeftKey;
+    case 'H': return HomeKey;
+    case 'F': return EndKey;
+    case 'P': return F1Key;
+    case 'Q': return F2Key;
+    case 'R': return F3Key;
+    case 'S': return F4Key;
+    case 'Z': return ShiftTabKey;
+    default: return {};
   }
 }
 
-// The number of ESC [ n ~; 0 for none known.
-int ScanForTilde(int n) {
+// The number of ESC [ n ~; "" for none known.
+std::string_view KeyForTilde(int n) {
   switch (n) {
     case 1:
-    case 7: return Home;
-    case 2: return Insert;
-    case 3: return Delete;
+    case 7: return HomeKey;
+    case 2: return InsertKey;
+    case 3: return DeleteKey;
     case 4:
-    case 8: return End;
-    case 5: return PageUp;
-    case 6: return PageDown;
-    case 11: return F1;
-    case 12: return F2;
-    case 13: return F3;
-    case 14: return F4;
-    case 15: return F5;
-    case 17: return F6;
-    case 18: return F7;
-    case 19: return F8;
-    case 20: return F9;
-    case 21: return F10;
-    case 23: return F11;
-    case 24: return F12;
-    default: return 0;
+    case 8: return EndKey;
+    case 5: return PageUpKey;
+    case 6: return PageDownKey;
+    case 11: return F1Key;
+    case 12: return F2Key;
+    case 13: return F3Key;
+    case 14: return F4Key;
+    case 15: return F5Key;
+    case 17: return F6Key;
+    case 18: return F7Key;
+    case 19: return F8Key;
+    case 20: return F9Key;
+    case 21: return F10Key;
+    case 23: return F11Key;
+    case 24: return F12Key;
+    default: return {};
   }
 }
 
-DecodedKey KeyOrDropped(int scan, std::size_t used) {
-  return scan != 0 ? DecodedKey{Extended(scan), used} : Dropped(used);
+// ESC [ [ and a letter: the Linux console's F1 to F5.
+constexpr std::string_view LinuxConsoleKeys[] = {F1Key, F2Key, F3Key, F4Key, F5Key};
+
+DecodedKey KeyOrDropped(std::string_view key, std::size_t used) {
+  return !key.empty() ? DecodedKey{std::string(key), used} : Dropped(used);
 }
 
 // ESC [ parameters intermediates final. Parameters and intermediates are
 // 0x20-0x3F; a byte outside them that is no final ends a broken sequence.
 DecodedKey DecodeCsi(std::string_view p, bool complete) {
-  if (p.size() >= 3 && p[2] == '[') {  // the Linux console's F1 to F5
+  if (p.size() >= 3 && p[2] == '[') {
     if (p.size() < 4) return complete ? Dropped(p.size()) : Dropped(0);
     const char f = p[3];
-    if (f >= 'A' && f <= 'E') return {Extended(F1 + (f - 'A')), 4};
+    if (f >= 'A' && f <= 'E') return {std::string(LinuxConsoleKeys[f - 'A']), 4};
     return Dropped(f >= 0x40 && f <= 0x7E ? 4 : 3);
   }
   int first = -1;  // the first parameter, -1 while none was given
@@ -114,8 +90,8 @@ DecodedKey DecodeCsi(std::string_view p, bool complete) {
         if (p.size() < used + 3) return complete ? Dropped(p.size()) : Dropped(0);
         return Dropped(used + 3);
       }
-      if (b == '~') return KeyOrDropped(ScanForTilde(first < 0 ? 0 : first), used);
-      return KeyOrDropped(ScanForFinal(static_cast<char>(b)), used);
+      if (b == '~') return KeyOrDropped(KeyForTilde(first < 0 ? 0 : first), used);
+      return KeyOrDropped(KeyForFinal(static_cast<char>(b)), used);
     }
     return Dropped(i);  // broken off: the byte starts the next key
   }
@@ -137,7 +113,7 @@ DecodedKey DecodeSs3(std::string_view p, bool complete) {
       const std::size_t used = i + 1;
       if (b == 'M') return {"\r", used};
       if (b >= 'j' && b <= 'y') return {std::string(1, KeypadCharacters[b - 'j']), used};
-      return KeyOrDropped(ScanForFinal(static_cast<char>(b)), used);
+      return KeyOrDropped(KeyForFinal(static_cast<char>(b)), used);
     }
     return Dropped(i);
   }
@@ -145,14 +121,14 @@ DecodedKey DecodeSs3(std::string_view p, bool complete) {
 }
 
 DecodedKey DecodeEscape(std::string_view p, bool complete) {
-  if (p.size() == 1) return complete ? DecodedKey{std::string(1, Escape), 1} : Dropped(0);
+  if (p.size() == 1) return complete ? DecodedKey{std::string(EscapeKey), 1} : Dropped(0);
   const unsigned char next = static_cast<unsigned char>(p[1]);
   if (next == '[') return DecodeCsi(p, complete);
   if (next == 'O') return DecodeSs3(p, complete);
   // Alt with a printable key sends ESC and the key; it has no text here.
   if (next >= 0x20 && next <= 0x7E) return Dropped(2);
   // Before another escape or a control byte the Escape stood alone.
-  return {std::string(1, Escape), 1};
+  return {std::string(EscapeKey), 1};
 }
 
 // Text beyond ASCII has no key of its own; its bytes are used up whole.
@@ -181,7 +157,7 @@ DecodedKey DecodeUtf8(std::string_view p, bool complete) {
 DecodedKey DecodeKey(std::string_view pending, bool complete) {
   if (pending.empty()) return Dropped(0);
   const unsigned char b = static_cast<unsigned char>(pending[0]);
-  if (b == Escape) return DecodeEscape(pending, complete);
+  if (b == EscapeKey[0]) return DecodeEscape(pending, complete);
   if (b >= 0x80) return DecodeUtf8(pending, complete);
   if (b == 0) return Dropped(1);   // NUL would read as the start of an extended key
   if (b == 127) return {"\b", 1};  // Backspace sends DEL on most terminals
