@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "browser/PageView.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "flow/Position.h"
@@ -15,8 +16,8 @@ constexpr float BlankPolls = 100;
 constexpr float CyclePolls = 400;
 
 void MarkSelectedCell() {
-  const int row = static_cast<int>(State.cursorRow) + 2;
-  const int first = 16 * static_cast<int>(State.cursorColumn) + 1;
+  const int row = CellRow(static_cast<int>(State.cursorRow));
+  const int first = CellColumn(static_cast<int>(State.cursorColumn));
   for (int c = 0; c < EntryLength; ++c) SetAttribute(row, first + c, ConfirmAttribute);
 }
 
@@ -28,13 +29,13 @@ PassEnd DeleteWithConfirmation() {
   do {
     MarkSelectedCell();
     if (State.promptTicks == 0) {
-      Locate(19, 1);
+      Locate(MessageRow, 1);
       SetColor(14, 4);
       Write(std::string(LineWidth, ' '));
       WriteLine();
     }
     if (State.promptTicks > BlankPolls) {
-      Locate(19, 1);
+      Locate(MessageRow, 1);
       Write("              Are you sure you want to delete ");
       Write(entry);
       WriteLine("? (Y/N)");

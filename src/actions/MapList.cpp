@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "browser/PageView.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -26,7 +27,7 @@ void WriteMapList() {
   for (int i = 1; i <= count; ++i) WriteLine(channel, MapEntry(static_cast<float>(i)));
   CloseFile(channel);
 
-  Locate(19, 1);
+  Locate(MessageRow, 1);
   SetColor(0, 10);
   Write("  Map directory written to: ");
   SetColor(1, 10);

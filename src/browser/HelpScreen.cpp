@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/PageView.h"
 #include "console/Keys.h"
 #include "console/TextScreen.h"
 #include "flow/MainLoop.h"
@@ -63,7 +64,7 @@ void WaitForKeyOrExit() {
 }  // namespace
 
 void ShowHelp() {
-  Locate(19, 1);
+  Locate(MessageRow, 1);
   SetColor(1, 1);
   Write(std::string(LineWidth, ' '));
   WriteLine();

@@ -20,7 +20,7 @@ void PaintCell(float column, float row, int attribute) {
   // whole cell they fall nearest to.
   const int x = static_cast<int>(std::nearbyint(column));
   const int y = static_cast<int>(std::nearbyint(row));
-  for (int c = 1; c <= EntryLength; ++c) SetAttribute(y + 2, EntryLength * x + c, attribute);
+  for (int c = 0; c < EntryLength; ++c) SetAttribute(CellRow(y), CellColumn(x) + c, attribute);
 }
 
 }  // namespace

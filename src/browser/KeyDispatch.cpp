@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr float EntriesPerPage = 80;
-constexpr float LastColumn = 4;
-constexpr float LastRow = 15;
+constexpr float LastColumn = GridColumns - 1;
+constexpr float LastRow = GridRows - 1;
 
 std::string Refusal(std::string_view words) {
   std::string text(words);
@@ -52,7 +51,8 @@ void PageUp() {
 }
 
 PassEnd RunPass() {
-  State.selectedIndex = State.page * EntriesPerPage + 1 + State.cursorColumn + 5 * State.cursorRow;
+  State.selectedIndex =
+      State.page * EntriesPerPage + 1 + State.cursorColumn + GridColumns * State.cursorRow;
   State.selectedLength = static_cast<float>(MapEntry(State.selectedIndex).size());
   State.lastKey = PollKey();
 

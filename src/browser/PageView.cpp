@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int EntriesPerPage = 80;
-constexpr int StatusRow = 18;
-constexpr int MessageRow = 19;
 constexpr float MessageTime = 800;
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
