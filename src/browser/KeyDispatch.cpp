@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "actions/Actions.h"
 #include "browser/HelpScreen.h"
@@ -19,20 +18,14 @@ namespace {
 constexpr float LastColumn = GridColumns - 1;
 constexpr float LastRow = GridRows - 1;
 
-std::string Refusal(std::string_view words) {
-  std::string text(words);
-  text.append(LineWidth - text.size(), ' ');
-  return text;
-}
-
 const std::string PlayRefusal =
-    Refusal("  Did a gargoyle just pee in your eyes? There's no map to play here!");
+    PadToLine("  Did a gargoyle just pee in your eyes? There's no map to play here!");
 const std::string QuickPlayRefusal =
-    Refusal("  Did you just trip over a delirium shroom? There's no map to play here!");
+    PadToLine("  Did you just trip over a delirium shroom? There's no map to play here!");
 const std::string NoMonstersRefusal =
-    Refusal("  So you wanna play without monsters ey? That's easy when the map is missing!");
+    PadToLine("  So you wanna play without monsters ey? That's easy when the map is missing!");
 const std::string DeleteRefusal =
-    Refusal("  Did a zombie just eat your brain? There's nothing to delete here!");
+    PadToLine("  Did a zombie just eat your brain? There's nothing to delete here!");
 
 float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
 

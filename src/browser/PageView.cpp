@@ -15,12 +15,13 @@ constexpr float MessageTime = 800;
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
 
-std::string PadToLine(std::string text) {
-  if (text.size() < LineWidth) text.append(LineWidth - text.size(), ' ');
-  return text;
-}
-
 }  // namespace
+
+std::string PadToLine(std::string_view text) {
+  std::string line(text);
+  if (line.size() < LineWidth) line.append(LineWidth - line.size(), ' ');
+  return line;
+}
 
 void RedrawPage() {
   State.ownIniName.clear();
@@ -71,7 +72,7 @@ void TickMessageLine() {
   if (State.messageTicks > MessageTime) {
     Locate(MessageRow, 1);
     SetColor(12, 1);
-    WriteLine(PadToLine(std::string(Hint)));
+    WriteLine(PadToLine(Hint));
   }
 }
 

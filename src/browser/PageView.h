@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "flow/BrowserState.h"
@@ -16,6 +17,9 @@ constexpr int MessageRow = 19;
 // screen: each cell is one entry wide.
 constexpr int CellRow(int y) { return y + 2; }
 constexpr int CellColumn(int x) { return EntryLength * x + 1; }
+
+// The text and blanks after it up to the line width: a row written whole.
+std::string PadToLine(std::string_view text);
 
 void RedrawPage();
 void ShowMessage(std::string_view text);  // exactly 80 characters
