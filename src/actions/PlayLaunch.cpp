@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "actions/RunningLine.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -34,17 +35,6 @@ void WriteEpisodeFiles(const std::string& entry) {
   // Never run by the browser; kept for starting the last map by hand.
   WriteLine(channel, "Blood -ini zok!temp.ini");
   CloseFile(channel);
-}
-
-void WriteRunningLine(std::string_view how, std::string_view what) {
-  SetColor(9, 0);
-  Write("  Running Blood");
-  SetColor(14, 0);
-  Write(how);
-  SetColor(9, 0);
-  WriteLine(what);
-  WriteLine();
-  SetColor(7, 0);
 }
 
 std::string GameCommand(bool withoutMonsters) {

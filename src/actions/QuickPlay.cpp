@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "actions/RunningLine.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "host/CommandShell.h"
@@ -11,14 +12,7 @@ void QuickPlay() {
   SetColor(7, 0);
   ClearScreen();
   WriteLine();
-  SetColor(9, 0);
-  Write("  Running Blood");
-  SetColor(14, 0);
-  Write(" without ");
-  SetColor(9, 0);
-  WriteLine("difficulty select...");
-  WriteLine();
-  SetColor(7, 0);
+  WriteRunningLine(" without ", "difficulty select...");
   // The game's name in capitals here, unlike the play launch: kept as it is.
   RunCommand("BLOOD -map " + MapEntry(State.selectedIndex));
 }
