@@ -23,7 +23,7 @@ void MarkSelectedCell() {
 
 }  // namespace
 
-PassEnd DeleteWithConfirmation() {
+bool DeleteWithConfirmation() {
   const std::string& entry = MapEntry(State.selectedIndex);
   std::string key;
   do {
@@ -45,9 +45,9 @@ PassEnd DeleteWithConfirmation() {
     key = PollKey();
   } while (key.empty());
 
-  if (key != "y") return PassEnd::Redraw;  // "Y" too: only the small letter deletes
+  if (key != "y") return false;  // "Y" too: only the small letter deletes
   ClearScreen();
   SavePosition();
   RunCommand("del " + entry);
-  return PassEnd::Restart;
+  return true;
 }

@@ -130,7 +130,7 @@ PassEnd RunPass() {
   if (key == DeleteKey) {
     if (onMap) {
       State.promptTicks = 0;
-      return DeleteWithConfirmation();
+      return DeleteWithConfirmation() ? PassEnd::Restart : PassEnd::Redraw;
     }
     ShowMessage(DeleteRefusal);
   }

@@ -60,7 +60,7 @@ TEST_P(DeletePromptRhythm, RowNineteenBlinksByPolls) {
   fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
   fake::QueueBytes("n");
 
-  EXPECT_EQ(DeleteWithConfirmation(), PassEnd::Redraw);
+  EXPECT_FALSE(DeleteWithConfirmation());
 
   EXPECT_EQ(RowText(19), Padded(c.question ? Question : ""));
   EXPECT_EQ(RowText(19).substr(62, 7), c.question ? "? (Y/N)" : "       ");
@@ -84,7 +84,7 @@ TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
   PrepareDirectCall();
   fake::QueueBytes("y");
 
-  EXPECT_EQ(DeleteWithConfirmation(), PassEnd::Restart);
+  EXPECT_TRUE(DeleteWithConfirmation());
 
   EXPECT_FALSE(Exists("ARENA.MAP"));
   EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(2, 3, 0));
