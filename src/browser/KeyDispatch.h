@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/BrowserState.h"
+#include "browser/PassEnd.h"
 
 PassEnd RunPass();
 void PageUp();  // changes the page; the caller redraws

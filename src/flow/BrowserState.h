@@ -36,6 +36,3 @@ extern std::string versionText;
 // The entry at an index; the empty text for an index outside 0..2000 or one
 // that is not a whole number, so such a cell shows and acts as an empty cell.
 const std::string& MapEntry(float index);
-
-// How a pass or an action hands control back to the main loop.
-enum class PassEnd { Next, Redraw, Restart };

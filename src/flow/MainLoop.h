@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/BrowserState.h"
+#include "browser/PassEnd.h"
 
 // The program entry: start-up, position, then redraws and passes for ever.
 [[noreturn]] void RunProgram();
