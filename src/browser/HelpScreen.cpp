@@ -1,5 +1,5 @@
 // The key help and the about page, drawn over the grid in one light grey
-// box; both are static until a key, and Escape leaves the program.
+// box; both are static until a key, and Escape on either ends the program.
 #include "browser/HelpScreen.h"
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "browser/PageView.h"
 #include "console/Keys.h"
 #include "console/TextScreen.h"
-#include "flow/MainLoop.h"
 
 namespace {
 
@@ -54,16 +53,16 @@ void DrawBox() {
 }
 
 // Keys read here are not the pass's key: State.lastKey stays as it was.
-void WaitForKeyOrExit() {
+std::string WaitForKey() {
   std::string key;
   do key = PollKey();
   while (key.empty());
-  if (key == EscapeKey) ExitProgram();
+  return key;
 }
 
 }  // namespace
 
-void ShowHelp() {
+PassEnd ShowHelp() {
   Locate(MessageRow, 1);
   SetColor(1, 1);
   Write(std::string(LineWidth, ' '));
@@ -72,7 +71,7 @@ void ShowHelp() {
   DrawBox();
   Locate(3, 1);
   for (const char* text : HelpTexts) WriteLine(text);
-  WaitForKeyOrExit();
+  if (WaitForKey() == EscapeKey) return PassEnd::Exit;
 
   DrawBox();
   Locate(3, 1);
@@ -80,5 +79,5 @@ void ShowHelp() {
   SetColor(4, 7);
   for (const char* text : CreditTexts) WriteLine(text);
   SetColor(7, 0);
-  WaitForKeyOrExit();
+  return WaitForKey() == EscapeKey ? PassEnd::Exit : PassEnd::Redraw;
 }

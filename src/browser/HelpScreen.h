@@ -1,4 +1,7 @@
 #pragma once
 
-// Help, then about; returns when the page is to be redrawn.
-void ShowHelp();
+#include "browser/PassEnd.h"
+
+// Help, then about: Redraw once a key other than Escape left the about page,
+// Exit as soon as Escape is pressed on either.
+PassEnd ShowHelp();

@@ -11,7 +11,6 @@
 #include "browser/PageView.h"
 #include "console/Keys.h"
 #include "console/TextScreen.h"
-#include "flow/MainLoop.h"
 
 namespace {
 
@@ -53,11 +52,8 @@ PassEnd RunPass() {
   // on; a moved cursor is looked at by the next pass.
   const std::string key = State.lastKey;
   const bool onMap = State.selectedLength > 0;
-  if (key == EscapeKey) ExitProgram();
-  if (key == F1Key) {
-    ShowHelp();
-    return PassEnd::Redraw;
-  }
+  if (key == EscapeKey) return PassEnd::Exit;
+  if (key == F1Key) return ShowHelp();
   if (key == UpKey) State.cursorRow -= 1;
   if (key == DownKey) State.cursorRow += 1;
   if (key == LeftKey) State.cursorColumn -= 1;
@@ -87,7 +83,7 @@ PassEnd RunPass() {
     EditMap();
     return PassEnd::Redraw;
   }
-  if (key == "u" || key == "U") return Rescan();
+  if (key == "u" || key == "U") return PassEnd::Rescan;
   if (key == "z" || key == "Z") WriteMapList();
   if (key == "m" || key == "M") {
     if (onMap) {

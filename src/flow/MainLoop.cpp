@@ -22,14 +22,13 @@ void RunProgram() {
         end = RunPass();
       } while (end == PassEnd::Next);
     }
+    if (end == PassEnd::Exit) ExitProgram();
+    if (end == PassEnd::Rescan) Rescan();
     Restart();
   }
 }
 
-PassEnd Rescan() {
-  SavePosition();
-  return PassEnd::Restart;
-}
+void Rescan() { SavePosition(); }
 
 void Restart() {
   // The screen, its colours and the writing position carry over: the next

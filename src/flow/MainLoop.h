@@ -1,11 +1,11 @@
 #pragma once
 
-#include "browser/PassEnd.h"
-
-// The program entry: start-up, position, then redraws and passes for ever.
+// The program entry: start-up, position, then redraws and passes for ever;
+// how the passes end is acted on here and nowhere else.
 [[noreturn]] void RunProgram();
-// Saves the position; the caller then hands PassEnd::Restart to the loop.
-PassEnd Rescan();
+// Saves the position, so that the restart after it comes back to the same cell.
+void Rescan();
 // Clears every piece of state and closes every file; the screen stays.
 void Restart();
+// Saves the position, shows the exit banner and ends the program.
 [[noreturn]] void ExitProgram();

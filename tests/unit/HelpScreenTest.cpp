@@ -130,7 +130,7 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
   fake::QueueBytes("x");
   fake::QueueBytes("p");
 
-  ShowHelp();
+  EXPECT_EQ(ShowHelp(), PassEnd::Redraw);
 
   EXPECT_EQ(State.lastKey, f1);
 }

@@ -199,7 +199,8 @@ TEST_F(KeyDispatchTest, RescanKeepsTheCellWhenTheDirectoryHoldsFewerMaps) {
   RedrawPage();
   Pass(keys::Left);  // the last cell of page 2, past the last map
   Pass();
-  EXPECT_EQ(Pass("U"), PassEnd::Restart);
+  EXPECT_EQ(Pass("U"), PassEnd::Rescan);
+  Rescan();  // as the main loop does with that end
   for (int i = 51; i <= 170; ++i) Remove(MapName(i));
   Restart();
   EXPECT_EQ(Run(), -1);  // the loop goes on from the start-up, as after every restart
