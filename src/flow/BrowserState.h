@@ -6,18 +6,31 @@
 #include <string>
 
 struct BrowserState {
+  // The cursor's grid column, 0 to 4; a loaded position may lie outside until a pass wraps it.
   float cursorColumn = 0;
+  // The cursor's grid row, 0 to 15, wrapped the same way.
   float cursorRow = 0;
+  // The page shown, from 0.
   float page = 0;
+  // The map table index under the cursor, worked out at the start of every pass.
   float selectedIndex = 0;
+  // The length of that entry's text, not of its file: 16 on a map, 0 on an empty cell.
   float selectedLength = 0;
+  // The key the latest pass read, "" when none was waiting.
   std::string lastKey;
+  // Passes since the message line last got a message; the hint comes back after 800.
   float messageTicks = 0;
+  // The cursor's column at the end of the previous pass, whose cell gets its colour back.
   float previousColumn = 0;
+  // The cursor's row at the end of the previous pass.
   float previousRow = 0;
+  // The selected map file's size in bytes, measured anew by every status line.
   float selectedSize = 0;
+  // 1 when the map's own episode file was found, else 0: a number used as a flag.
   float ownIniFound = 0;
+  // The name of the map's own episode file: built by the play launch, emptied by each redraw.
   std::string ownIniName;
+  // The delete prompt's blink counter, counted in polls.
   float promptTicks = 0;
 };
 
