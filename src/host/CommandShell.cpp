@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/DosNames.h"
 #include "console/FileChannels.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
@@ -30,14 +31,6 @@ struct CommandLine {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 

@@ -11,19 +11,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "console/DosNames.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "host/ProgramStart.h"
 
 namespace {
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
