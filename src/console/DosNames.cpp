@@ -181,6 +181,8 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
+
 bool ShortenName(std::string_view name, bool upper, std::string& out) {
   for (char c : name) {
     if (IsForbidden(static_cast<unsigned char>(c))) return false;

@@ -37,8 +37,6 @@ struct Channel {
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
 bool stopping = false;
 
-bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
-
 std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
   if (error == ENOTDIR) return "Path not found";

@@ -32,8 +32,6 @@ struct CommandLine {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
-
 CommandLine ParseCommand(std::string_view line) {
   CommandLine c;
   std::string rest;
