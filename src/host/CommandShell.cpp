@@ -15,10 +15,10 @@
 
 #include "console/DosNames.h"
 #include "console/FileChannels.h"
-#include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "host/DosBox.h"
 #include "host/ProgramStart.h"
+#include "host/WaitAfterMessage.h"
 
 namespace {
 
@@ -77,13 +77,6 @@ void WriteToScreen(std::string_view output) {
     piece.clear();
   }
   if (!piece.empty()) Write(piece);
-}
-
-void WaitAfterMessage(std::string_view message) {
-  WriteLine(message);
-  Write("Press any key to continue . . .");
-  WaitKey();
-  WriteLine();
 }
 
 // A name as its 8 + 3 character fields. DOS wildcards: "*" fills the rest of
@@ -267,12 +260,12 @@ void RunBuiltIn(std::string_view line, const CommandLine& c) {
   const bool builtIn = program.empty() || program == "ECHO" || program == "DIR" || program == "DEL";
   if (!builtIn) {
     if (c.redirected) {
-      WaitAfterMessage("Output of a program cannot be redirected");
+      WaitAfterMessage({"Output of a program cannot be redirected"});
       return;
     }
     const std::string path = FindProgram(c.words[0]);
     if (path.empty()) {
-      WaitAfterMessage("Bad command or file name");
+      WaitAfterMessage({"Bad command or file name"});
       return;
     }
     if (IsDosProgram(path)) {

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "console/DosNames.h"
-#include "console/Keyboard.h"
-#include "console/TextScreen.h"
 #include "host/ProgramStart.h"
+#include "host/WaitAfterMessage.h"
 
 namespace {
 
@@ -27,13 +26,6 @@ std::string Extension(const std::string& path) {
 }
 
 bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) == 0; }
-
-void Refuse(std::initializer_list<std::string_view> lines) {
-  for (std::string_view l : lines) WriteLine(l);
-  Write("Press any key to continue . . .");
-  WaitKey();
-  WriteLine();
-}
 
 std::string FindDosBox() {
   const char* path = std::getenv("PATH");
@@ -107,23 +99,24 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string name = UpperCase(FileName(path));
   const std::string ext = Extension(path);
   if (ext != ".COM" && ext != ".EXE" && ext != ".BAT") {
-    Refuse({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
-            "Rename it to " + name + ".EXE and try again."});
+    WaitAfterMessage({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
+                      "Rename it to " + name + ".EXE and try again."});
     return;
   }
   if (!FitsDosShell(line)) {
-    Refuse({"A DOS program cannot be given a line holding <, >, | or a control character."});
+    WaitAfterMessage(
+        {"A DOS program cannot be given a line holding <, >, | or a control character."});
     return;
   }
   const std::string dosbox = FindDosBox();
   if (dosbox.empty()) {
-    Refuse({name + " is a DOS program and needs DOSBox to run.",
-            "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."});
+    WaitAfterMessage({name + " is a DOS program and needs DOSBox to run.",
+                      "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."});
     return;
   }
   if (!HasDisplay()) {
-    Refuse({"DOSBox needs a graphical display to run " + name + ".",
-            "Start the browser from a terminal of your desktop session and try again."});
+    WaitAfterMessage({"DOSBox needs a graphical display to run " + name + ".",
+                      "Start the browser from a terminal of your desktop session and try again."});
     return;
   }
 
@@ -133,8 +126,8 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
                                ? game
                                : std::filesystem::absolute(path, error).parent_path().string();
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
-    Refuse({"DOSBox cannot mount a directory whose path holds a double quote.",
-            "Move the game to a directory without one and try again."});
+    WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
+                      "Move the game to a directory without one and try again."});
     return;
   }
 

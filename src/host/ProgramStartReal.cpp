@@ -11,9 +11,8 @@
 #include <cstdlib>
 
 #include "console/FileChannels.h"
-#include "console/Keyboard.h"
 #include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "host/WaitAfterMessage.h"
 
 namespace {
 
@@ -98,8 +97,5 @@ void StartProgram(const std::string& line, const std::string& path,
   // be started; otherwise the built-in interpreter answers as DOS would.
   const char* comspec = std::getenv("COMSPEC");
   if (comspec != nullptr && *comspec != '\0') StopWithError("Illegal function call");
-  WriteLine("Bad command or file name");
-  Write("Press any key to continue . . .");
-  WaitKey();
-  WriteLine();
+  WaitAfterMessage({"Bad command or file name"});
 }

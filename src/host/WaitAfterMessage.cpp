@@ -1,0 +1,13 @@
+// The pause after a message: the lines, DOS's prompt, one key, a line end, so
+// that the next output starts on a fresh line below the prompt.
+#include "host/WaitAfterMessage.h"
+
+#include "console/Keyboard.h"
+#include "console/TextScreen.h"
+
+void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) WriteLine(line);
+  Write("Press any key to continue . . .");
+  WaitKey();
+  WriteLine();
+}
