@@ -2,7 +2,6 @@
 // built-in stand-in that parses each line once and never involves a shell.
 #include "host/CommandShell.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "host/DosBox.h"
+#include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
 
@@ -179,65 +179,9 @@ std::string Del(const std::vector<std::string>& words) {
   return {};
 }
 
-bool IsProgramFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 // A DOS program copied from the game's disks has no execute bit; DOSBox
 // needs none.
-bool IsRunnable(const std::string& path) {
-  struct stat info {};
-  return IsProgramFile(path) ||
-         (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsDosProgram(path));
-}
-
-std::vector<std::string> DirectoryNames(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The program a DOS interpreter would run for the word: the current
-// directory first, then PATH, each trying the name, .COM, .EXE, .BAT.
-std::string FindProgram(const std::string& word, bool dosToo = true) {
-  if (word.empty() || HasPath(word)) return {};
-  std::vector<std::string> dirs{"."};
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest = path;
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty() && dir != ".") dirs.emplace_back(dir);
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
-  for (const std::string& dir : dirs) {
-    const std::vector<std::string> names = DirectoryNames(dir);
-    for (const char* suffix : {"", ".COM", ".EXE", ".BAT"}) {
-      const std::string wanted = UpperCase(word + suffix);
-      std::vector<std::string> found;
-      for (const std::string& name : names) {
-        if (UpperCase(name) == wanted) found.push_back(name);
-      }
-      // The spelling as typed wins over other cases of the same name.
-      std::stable_partition(found.begin(), found.end(),
-                            [&](const std::string& n) { return n == word + suffix; });
-      for (const std::string& name : found) {
-        std::string candidate = dir;
-        candidate += '/';
-        candidate += name;
-        if (dosToo ? IsRunnable(candidate) : IsProgramFile(candidate)) return candidate;
-      }
-    }
-  }
-  return {};
-}
+bool IsStartable(const std::string& path) { return IsRunnable(path) || IsDosProgram(path); }
 
 // A word naming a file of this directory reaches the program as the file's
 // real name, as if the program had opened it through a DOS drive.
@@ -263,7 +207,7 @@ void RunBuiltIn(std::string_view line, const CommandLine& c) {
       WaitAfterMessage({"Output of a program cannot be redirected"});
       return;
     }
-    const std::string path = FindProgram(c.words[0]);
+    const std::string path = FindProgram(c.words[0], IsStartable);
     if (path.empty()) {
       WaitAfterMessage({"Bad command or file name"});
       return;
@@ -312,8 +256,8 @@ void RunBuiltIn(std::string_view line, const CommandLine& c) {
 }
 
 std::string FindInterpreter(const std::string& comspec) {
-  if (HasPath(comspec)) return IsProgramFile(comspec) ? comspec : std::string();
-  return FindProgram(comspec, false);
+  if (HasPath(comspec)) return IsRunnable(comspec) ? comspec : std::string();
+  return FindProgram(comspec, IsRunnable);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "host/DosBox.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "console/DosNames.h"
+#include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
 
@@ -27,20 +27,12 @@ std::string Extension(const std::string& path) {
 
 bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) == 0; }
 
+// DOSBox is a host program and is found the host's way: on PATH only, by its
+// exact name.
 std::string FindDosBox() {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string dir(rest.substr(0, colon));
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/dosbox";
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
+  for (const std::string& dir : PathDirectories()) {
+    std::string candidate = dir + "/dosbox";
+    if (IsRunnable(candidate)) return candidate;
   }
   return {};
 }
@@ -87,6 +79,8 @@ std::string MountCommand(char drive, const std::string& dir) {
 }  // namespace
 
 bool IsDosProgram(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const std::string ext = Extension(path);
   if (ext == ".COM") return true;
   if (ext == ".BAT" && InCurrentDirectory(path)) return true;

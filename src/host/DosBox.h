@@ -6,8 +6,8 @@
 #include <string_view>
 
 // `path` as the interpreter's lookup gives it, "./NAME" for the current
-// directory: a .COM by name, a file starting with "MZ" (an .EXE by any name),
-// or a .BAT of the current directory.
+// directory: a regular file that is a .COM by name, starts with "MZ" (an .EXE
+// by any name), or is a .BAT of the current directory.
 bool IsDosProgram(const std::string& path);
 
 // Runs `line` under DOSBox and waits; where that cannot be done, says why and
