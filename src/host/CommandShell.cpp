@@ -195,7 +195,9 @@ std::string HostArgument(const std::string& word) {
   return host;
 }
 
-void RunBuiltIn(std::string_view line, const CommandLine& c) {
+// The line as the built-in interpreter runs it: one of its own commands, or
+// a program that it finds and starts.
+void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
   if (c.redirected && c.target.empty()) {
     WriteToScreen("Syntax error\r\n");
     return;
@@ -270,7 +272,7 @@ void RunCommand(std::string_view line) {
     if (path.empty()) StopWithError("Illegal function call");
     StartProgram(std::string(line), path, {comspec, "/C", std::string(line)});
   } else {
-    RunBuiltIn(line, ParseCommand(line));
+    RunWithBuiltInInterpreter(line, ParseCommand(line));
   }
   if (Screen.row == ScreenRows) WriteLine();
 }
