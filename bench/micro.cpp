@@ -17,7 +17,7 @@
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "flow/StartUp.h"
-#include "host/CommandShell.h"
+#include "host/BuiltIns.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "flow/StartUp.h"
+#include "host/BuiltIns.h"
 #include "host/CommandShell.h"
 
 namespace fs = std::filesystem;

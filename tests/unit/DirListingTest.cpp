@@ -9,6 +9,7 @@
 #include "flow/BrowserState.h"
 #include "flow/MainLoop.h"
 #include "flow/StartUp.h"
+#include "host/BuiltIns.h"
 #include "host/CommandShell.h"
 
 namespace fs = std::filesystem;
