@@ -5,7 +5,7 @@
 
 #include "host/ProgramStart.h"
 
-void StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
+bool StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
                   ProgramOutput) {
   std::fprintf(stderr, "micro: unexpected program start: %s\n", line.c_str());
   std::abort();

@@ -94,6 +94,26 @@ std::string HostArgument(const std::string& word) {
   return host;
 }
 
+// A program word: the program found and started, directly or under DOSBox.
+// One that cannot be found or that the host will not start gets the
+// interpreter's own answer.
+void RunExternalProgram(std::string_view line, const CommandLine& c) {
+  if (c.redirected) {
+    WaitAfterMessage({"Output of a program cannot be redirected"});
+    return;
+  }
+  const std::string path = FindProgram(c.words[0], IsStartable);
+  bool started = false;
+  if (!path.empty() && IsDosProgram(path)) {
+    started = RunUnderDosBox(line, path);
+  } else if (!path.empty()) {
+    std::vector<std::string> arguments{c.words[0]};
+    for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
+    started = StartProgram(std::string(line), path, arguments);
+  }
+  if (!started) WaitAfterMessage({"Bad command or file name"});
+}
+
 // The line as the built-in interpreter runs it: one of its own commands, or
 // a program that it finds and starts.
 void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
@@ -102,22 +122,7 @@ void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
     return;
   }
   if (!IsBuiltIn(c.words.empty() ? std::string_view() : c.words[0])) {
-    if (c.redirected) {
-      WaitAfterMessage({"Output of a program cannot be redirected"});
-      return;
-    }
-    const std::string path = FindProgram(c.words[0], IsStartable);
-    if (path.empty()) {
-      WaitAfterMessage({"Bad command or file name"});
-      return;
-    }
-    if (IsDosProgram(path)) {
-      RunUnderDosBox(line, path);
-      return;
-    }
-    std::vector<std::string> arguments{c.words[0]};
-    for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
-    StartProgram(std::string(line), path, arguments);
+    RunExternalProgram(line, c);
     return;
   }
 
@@ -162,9 +167,13 @@ void RunCommand(std::string_view line) {
   if (line.size() > CommandLineLimit) StopWithError("Illegal function call");
   const char* comspec = std::getenv("COMSPEC");
   if (comspec != nullptr && *comspec != '\0') {
+    // COMSPEC names the interpreter itself: when it cannot be found or
+    // started, no line can run.
     const std::string path = FindInterpreter(comspec);
-    if (path.empty()) StopWithError("Illegal function call");
-    StartProgram(std::string(line), path, {comspec, "/C", std::string(line)});
+    if (path.empty() ||
+        !StartProgram(std::string(line), path, {comspec, "/C", std::string(line)})) {
+      StopWithError("Illegal function call");
+    }
   } else {
     RunWithBuiltInInterpreter(line, ParseCommand(line));
   }

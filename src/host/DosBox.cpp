@@ -89,29 +89,29 @@ bool IsDosProgram(const std::string& path) {
   return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-void RunUnderDosBox(std::string_view line, const std::string& path) {
+bool RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string name = UpperCase(FileName(path));
   const std::string ext = Extension(path);
   if (ext != ".COM" && ext != ".EXE" && ext != ".BAT") {
     WaitAfterMessage({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
                       "Rename it to " + name + ".EXE and try again."});
-    return;
+    return true;
   }
   if (!FitsDosShell(line)) {
     WaitAfterMessage(
         {"A DOS program cannot be given a line holding <, >, | or a control character."});
-    return;
+    return true;
   }
   const std::string dosbox = FindDosBox();
   if (dosbox.empty()) {
     WaitAfterMessage({name + " is a DOS program and needs DOSBox to run.",
                       "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."});
-    return;
+    return true;
   }
   if (!HasDisplay()) {
     WaitAfterMessage({"DOSBox needs a graphical display to run " + name + ".",
                       "Start the browser from a terminal of your desktop session and try again."});
-    return;
+    return true;
   }
 
   std::error_code error;
@@ -122,7 +122,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
                       "Move the game to a directory without one and try again."});
-    return;
+    return true;
   }
 
   // A drive that the user's own DOSBox start-up mounted would make the mount
@@ -137,5 +137,5 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   // DOSBox would then never reach its exit.
   if (ext == ".BAT") command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
-  StartProgram(std::string(line), dosbox, arguments, ProgramOutput::Discarded);
+  return StartProgram(std::string(line), dosbox, arguments, ProgramOutput::Discarded);
 }

@@ -10,7 +10,10 @@
 enum class ProgramOutput { Terminal, Discarded };
 
 // `line` is the command line as the caller gave it, `path` the program found,
-// `arguments` the vector with the program name first.
-void StartProgram(const std::string& line, const std::string& path,
-                  const std::vector<std::string>& arguments,
-                  ProgramOutput output = ProgramOutput::Terminal);
+// `arguments` the vector with the program name first. False when the host
+// would not run the file (its exec failed): the caller answers that as its
+// DOS counterpart would. A failure of the host itself (no memory, no new
+// process) stops the program here.
+[[nodiscard]] bool StartProgram(const std::string& line, const std::string& path,
+                                const std::vector<std::string>& arguments,
+                                ProgramOutput output = ProgramOutput::Terminal);

@@ -8,11 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "console/FileChannels.h"
 #include "console/Terminal.h"
-#include "host/WaitAfterMessage.h"
 
 namespace {
 
@@ -49,7 +47,7 @@ namespace {
 
 }  // namespace
 
-void StartProgram(const std::string& line, const std::string& path,
+bool StartProgram(const std::string& line, const std::string& path,
                   const std::vector<std::string>& arguments, ProgramOutput output) {
   (void)line;
   int report[2];
@@ -91,11 +89,6 @@ void StartProgram(const std::string& line, const std::string& path,
     StopWithError(forkError == ENOMEM || forkError == EAGAIN ? "Out of memory"
                                                              : "Illegal function call");
   }
-  if (execError == 0) return;
   if (execError == ENOMEM || execError == E2BIG) StopWithError("Out of memory");
-  // With COMSPEC set the program is the interpreter itself, which could not
-  // be started; otherwise the built-in interpreter answers as DOS would.
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec != nullptr && *comspec != '\0') StopWithError("Illegal function call");
-  WaitAfterMessage({"Bad command or file name"});
+  return execError == 0;
 }

@@ -78,7 +78,7 @@ void CloseTerminalAndExit(int status) {
   std::abort();
 }
 
-void StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
+bool StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
                   ProgramOutput) {
   std::fprintf(stderr, "no program may start while fuzzing: %s\n", line.c_str());
   std::abort();

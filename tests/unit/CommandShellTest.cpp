@@ -210,6 +210,27 @@ TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
   EXPECT_EQ(Screen.row, 3);
 }
 
+// The host may refuse to run a file it found (a wrapper without its
+// interpreter, a binary for another machine); the interpreter answers.
+TEST_F(CommandShellTest, AProgramTheHostWillNotStartIsAnsweredByTheInterpreter) {
+  AddStandIns();
+  const RefusedStarts refused;
+  ClearScreen();
+  fake::QueueBytes("x");
+  RunCommand("blood -map X.MAP");
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].path, "./blood");
+  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
+  EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
+  EXPECT_EQ(Screen.row, 3);
+  EXPECT_EQ(Screen.column, 1);
+
+  // With COMSPEC the program is the interpreter itself: nothing can run.
+  setenv("COMSPEC", (dir + "/blood").c_str(), 1);
+  EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"), std::string::npos);
+  EXPECT_EQ(StartedPrograms.size(), 2u);
+}
+
 TEST_F(CommandShellTest, ALineOver124CharactersStops) {
   const std::string screen =
       Stopped([] { RunCommand("echo " + std::string(111, 'a') + ">long.txt"); });  // 125

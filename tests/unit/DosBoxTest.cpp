@@ -173,6 +173,20 @@ TEST_F(DosProgramTest, HostProgramsAndWrappersStillStartDirectly) {
   EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", "arena.map"}));
 }
 
+TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsAnsweredByTheInterpreter) {
+  AddDosBox();
+  WriteFile("BLOOD.EXE", "MZ");
+  const RefusedStarts refused;
+  ClearScreen();
+  fake::QueueBytes("x");
+  RunCommand("blood -ini zok!temp.ini");
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].path, bin + "/dosbox");
+  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
+  EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
+  EXPECT_EQ(Screen.row, 3);
+}
+
 TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
   struct Case {
     std::string label;

@@ -1,4 +1,5 @@
-// The unit tests' program start: records what would have run.
+// The unit tests' program start: records what would have run, and can
+// refuse a start as a host that cannot execute the file does.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,15 @@ struct StartedProgram {
   ProgramOutput output = ProgramOutput::Terminal;
 };
 
+// Every start, in order; a refused one too.
 extern std::vector<StartedProgram> StartedPrograms;
 // Runs while the "program" would run, for tests that change files meanwhile.
 extern std::function<void(const StartedProgram&)> WhileProgramRuns;
+
+// While one lives, every start fails as one whose exec the host refuses.
+struct RefusedStarts {
+  RefusedStarts();
+  ~RefusedStarts();
+  RefusedStarts(const RefusedStarts&) = delete;
+  RefusedStarts& operator=(const RefusedStarts&) = delete;
+};
