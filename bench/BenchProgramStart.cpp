@@ -5,8 +5,11 @@
 
 #include "host/ProgramStart.h"
 
-bool StartProgram(const std::string& line, const std::string&, const std::vector<std::string>&,
+bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
                   ProgramOutput) {
-  std::fprintf(stderr, "micro: unexpected program start: %s\n", line.c_str());
+  std::fprintf(stderr, "micro: unexpected program start: %s", path.c_str());
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+    std::fprintf(stderr, " %s", arguments[i].c_str());
+  std::fprintf(stderr, "\n");
   std::abort();
 }

@@ -109,7 +109,7 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
   } else if (!path.empty()) {
     std::vector<std::string> arguments{c.words[0]};
     for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
-    started = StartProgram(std::string(line), path, arguments);
+    started = StartProgram(path, arguments);
   }
   if (!started) WaitAfterMessage({"Bad command or file name"});
 }
@@ -163,15 +163,17 @@ std::string FindInterpreter(const std::string& comspec) {
 
 }  // namespace
 
+void (*CommandLineWatcher)(std::string_view line) = nullptr;
+
 void RunCommand(std::string_view line) {
+  if (CommandLineWatcher != nullptr) CommandLineWatcher(line);
   if (line.size() > CommandLineLimit) StopWithError("Illegal function call");
   const char* comspec = std::getenv("COMSPEC");
   if (comspec != nullptr && *comspec != '\0') {
     // COMSPEC names the interpreter itself: when it cannot be found or
     // started, no line can run.
     const std::string path = FindInterpreter(comspec);
-    if (path.empty() ||
-        !StartProgram(std::string(line), path, {comspec, "/C", std::string(line)})) {
+    if (path.empty() || !StartProgram(path, {comspec, "/C", std::string(line)})) {
       StopWithError("Illegal function call");
     }
   } else {

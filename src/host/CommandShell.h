@@ -5,3 +5,7 @@
 #include <string_view>
 
 void RunCommand(std::string_view line);
+
+// Told every line that RunCommand is given, before it runs. The program has
+// no use for it: the unit tests watch here for the lines the actions build.
+extern void (*CommandLineWatcher)(std::string_view line);

@@ -137,5 +137,5 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   // DOSBox would then never reach its exit.
   if (ext == ".BAT") command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
-  return StartProgram(std::string(line), dosbox, arguments, ProgramOutput::Discarded);
+  return StartProgram(dosbox, arguments, ProgramOutput::Discarded);
 }

@@ -9,11 +9,9 @@
 // scribble over the screen the browser repaints afterwards, so it goes nowhere.
 enum class ProgramOutput { Terminal, Discarded };
 
-// `line` is the command line as the caller gave it, `path` the program found,
-// `arguments` the vector with the program name first. False when the host
-// would not run the file (its exec failed): the caller answers that as its
-// DOS counterpart would. A failure of the host itself (no memory, no new
-// process) stops the program here.
-[[nodiscard]] bool StartProgram(const std::string& line, const std::string& path,
-                                const std::vector<std::string>& arguments,
+// `path` is the program found, `arguments` the vector with the program name
+// first. False when the host would not run the file (its exec failed): the
+// caller answers that as its DOS counterpart would. A failure of the host
+// itself (no memory, no new process) stops the program here.
+[[nodiscard]] bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
                                 ProgramOutput output = ProgramOutput::Terminal);

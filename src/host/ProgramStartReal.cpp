@@ -47,9 +47,8 @@ namespace {
 
 }  // namespace
 
-bool StartProgram(const std::string& line, const std::string& path,
-                  const std::vector<std::string>& arguments, ProgramOutput output) {
-  (void)line;
+bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                  ProgramOutput output) {
   int report[2];
   if (pipe(report) != 0) StopWithError("Out of memory");
   fcntl(report[0], F_SETFD, FD_CLOEXEC);

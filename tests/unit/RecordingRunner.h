@@ -9,7 +9,7 @@
 #include "host/ProgramStart.h"
 
 struct StartedProgram {
-  std::string line;
+  std::string line;  // the line that RunCommand was given
   std::string path;
   std::vector<std::string> arguments;
   ProgramOutput output = ProgramOutput::Terminal;
