@@ -57,7 +57,7 @@ class DosProgramTest : public ProgramTest {
     WriteFile(relative, bytes);
     fs::permissions(fs::path(dir) / relative, fs::perms::owner_all, fs::perm_options::add);
   }
-  // A stand-in dosbox on PATH; the recording runner never starts it.
+  // A stand-in dosbox on PATH; the recorder never starts it.
   void AddDosBox() const {
     MakeExecutable("bin/dosbox", "#!/bin/sh\nexit 0\n");
     setenv("PATH", bin.c_str(), 1);

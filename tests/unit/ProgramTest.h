@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FakeTerminal.h"
-#include "RecordingRunner.h"
+#include "ProgramStartRecorder.h"
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class ProgramTest : public ::testing::Test {
   // Files MAP0001.MAP ... of `bytes` bytes each.
   void AddMaps(int count, std::size_t bytes = 100) const;
   // Executable stand-ins "blood" and "mapedit" in the directory, so the
-  // interpreter finds them; the recording runner never really starts them.
+  // interpreter finds them; the recorder never really starts them.
   void AddStandIns() const;
 
   // Runs a call that must end the program through the stop, answering its

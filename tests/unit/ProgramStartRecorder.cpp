@@ -1,4 +1,4 @@
-#include "RecordingRunner.h"
+#include "ProgramStartRecorder.h"
 
 #include <string_view>
 
