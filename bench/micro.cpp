@@ -12,6 +12,7 @@
 
 #include "browser/KeyDispatch.h"
 #include "browser/PageView.h"
+#include "console/DosNames.h"
 #include "console/FileChannels.h"
 #include "console/Renderer.h"
 #include "console/TextScreen.h"

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "console/DirectoryNames.h"
-#include "console/FileChannels.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 // names of the host files. The channels and the built-in dir both use it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string UpperCase(std::string_view text);
 
@@ -14,3 +16,21 @@ bool HasPath(std::string_view name);
 // The 8.3 rule with or without the upper-casing: a new file keeps the
 // program's own spelling. False for a name with a forbidden character.
 bool ShortenName(std::string_view name, bool upper, std::string& out);
+
+// The 8.3 rule: upper case, 8 + 3 characters kept. Returns false for a name
+// with a forbidden character (the caller stops with "Bad file name").
+bool ApplyDosNameRule(std::string_view name, std::string& dosName);
+
+// The host file in the current directory whose name matches the DOS name
+// case-insensitively, or the DOS name itself when none does.
+std::string HostNameFor(std::string_view dosName);
+
+// One entry of the current directory as a DOS drive mounted on it shows it:
+// a valid 8.3 name upper-cased, any other name as a unique "~" alias.
+struct DosEntry {
+  std::string dosName;
+  std::string hostName;
+  bool isFile = false;  // a regular file (directories and the like are not)
+  std::uintmax_t size = 0;
+};
+std::vector<DosEntry> DosDirectory();

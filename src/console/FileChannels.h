@@ -2,11 +2,9 @@
 // directory, 8.3 names matched to host files case-insensitively.
 #pragma once
 
-#include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class FileMode { Input, Output, Binary };
 
@@ -35,24 +33,6 @@ void WriteNumber(int channel, float value,
                  std::source_location at = std::source_location::current());
 void WriteDataLine(int channel, float value,
                    std::source_location at = std::source_location::current());
-
-// The 8.3 rule: upper case, 8 + 3 characters kept. Returns false for a name
-// with a forbidden character (the caller stops with "Bad file name").
-bool ApplyDosNameRule(std::string_view name, std::string& dosName);
-
-// The host file in the current directory whose name matches the DOS name
-// case-insensitively, or the DOS name itself when none does.
-std::string HostNameFor(std::string_view dosName);
-
-// One entry of the current directory as a DOS drive mounted on it shows it:
-// a valid 8.3 name upper-cased, any other name as a unique "~" alias.
-struct DosEntry {
-  std::string dosName;
-  std::string hostName;
-  bool isFile = false;  // a regular file (directories and the like are not)
-  std::uintmax_t size = 0;
-};
-std::vector<DosEntry> DosDirectory();
 
 std::string CurrentDate();  // "mm-dd-yyyy"
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "console/DosNames.h"
-#include "console/FileChannels.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileChannels.h"
+#include "console/DosNames.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "ProgramTest.h"
+#include "console/DosNames.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 
