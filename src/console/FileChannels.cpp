@@ -18,8 +18,7 @@
 #include <system_error>
 
 #include "console/DosNames.h"
-#include "console/Keyboard.h"
-#include "console/Terminal.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 
 namespace {
@@ -35,7 +34,6 @@ struct Channel {
 };
 
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
-bool stopping = false;
 
 std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
@@ -196,37 +194,6 @@ float NumberFromField(std::string_view field) {
   return negative ? -size : size;
 }
 
-// The stop's text goes to the console as plain characters: every cell keeps
-// the attribute it had.
-void WritePlain(std::string_view text) {
-  for (char c : text) {
-    if (Screen.column > ScreenColumns) WriteLine();
-    const int row = Screen.row;
-    const int column = Screen.column;
-    const int attribute = AttributeAt(row, column);
-    Write(std::string_view(&c, 1));
-    SetAttribute(row, column, attribute);
-  }
-}
-
-// "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
-// Clang spells the anonymous namespace "(anonymous namespace)", whose
-// parenthesis would read as the start of the parameters.
-std::string RoutineName(std::string_view function) {
-  constexpr std::string_view Anonymous = "(anonymous namespace)::";
-  std::string name(function);
-  for (std::size_t p = name.find(Anonymous); p != std::string::npos; p = name.find(Anonymous)) {
-    name.erase(p, Anonymous.size());
-  }
-  function = name;
-  function = function.substr(0, function.find('('));
-  const std::size_t blank = function.rfind(' ');
-  if (blank != std::string_view::npos) function.remove_prefix(blank + 1);
-  const std::size_t scope = function.rfind("::");
-  if (scope != std::string_view::npos) function.remove_prefix(scope + 2);
-  return std::string(function);
-}
-
 }  // namespace
 
 int FreeChannel() {
@@ -249,6 +216,10 @@ void CloseFile(int channel, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount) StopWithError("Bad file name or number", at);
   const std::string error = CloseChannel(channels[channel]);
   if (!error.empty()) StopWithError(error, at);
+}
+
+void CloseAllFilesAnyway() {
+  for (Channel& c : channels) CloseChannel(c);
 }
 
 void CloseAllFiles() {
@@ -402,35 +373,4 @@ std::string CurrentDate() {
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900);
   return text;
-}
-
-void EndProgram() {
-  CloseAllFiles();
-  CloseTerminalAndExit(0);
-}
-
-void StopWithError(std::string_view text, std::source_location at) {
-  // A failure while stopping (a file that cannot be written out, a broken
-  // terminal) must not loop back here.
-  if (stopping) CloseTerminalAndExit(0);
-  stopping = true;
-  struct Unwind {
-    ~Unwind() { stopping = false; }
-  } unwind;
-
-  std::string message(text);
-  const std::string routine = RoutineName(at.function_name());
-  if (!routine.empty()) message += " in " + routine;
-  WriteLine();
-  WritePlain(message);
-  WriteLine();
-  for (Channel& c : channels) CloseChannel(c);  // best effort: the stop is under way
-  WriteLine();
-  WritePlain("Hit any key to return to system");
-  PresentScreen();  // the reason is on the screen during the pause, not after it
-  PauseTerminal(500);
-  DiscardKeys();
-  WaitKey();
-  WriteLine();
-  CloseTerminalAndExit(0);
 }

@@ -17,6 +17,9 @@ void OpenFile(int channel, std::string_view name, FileMode mode,
 bool TryOpenFile(int channel, std::string_view name, FileMode mode);
 void CloseFile(int channel, std::source_location at = std::source_location::current());
 void CloseAllFiles();
+// Closes every channel as CloseAllFiles does, writing out what it can, but
+// reports no failure: the stop uses it, which is under way already.
+void CloseAllFilesAnyway();
 long FileLength(int channel, std::source_location at = std::source_location::current());
 int ReadByteAt(int channel, long position,
                std::source_location at = std::source_location::current());
@@ -35,7 +38,3 @@ void WriteDataLine(int channel, float value,
                    std::source_location at = std::source_location::current());
 
 std::string CurrentDate();  // "mm-dd-yyyy"
-
-[[noreturn]] void EndProgram();
-[[noreturn]] void StopWithError(std::string_view text,
-                                std::source_location at = std::source_location::current());

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "console/FileChannels.h"
 #include "console/KeyDecoder.h"
+#include "console/Stop.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
 

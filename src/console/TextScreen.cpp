@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "console/FileChannels.h"
+#include "console/Stop.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "browser/KeyDispatch.h"
 #include "browser/PageView.h"
 #include "console/FileChannels.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "flow/Position.h"
 #include "flow/StartUp.h"

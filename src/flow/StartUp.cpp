@@ -3,6 +3,7 @@
 #include "flow/StartUp.h"
 
 #include "console/FileChannels.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "host/CommandShell.h"

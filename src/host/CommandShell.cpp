@@ -10,6 +10,7 @@
 
 #include "console/DosNames.h"
 #include "console/FileChannels.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "console/FileChannels.h"
+#include "console/Stop.h"
 #include "console/Terminal.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "ProgramTest.h"
 #include "console/DosNames.h"
 #include "console/FileChannels.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 
 namespace fs = std::filesystem;

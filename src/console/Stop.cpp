@@ -1,0 +1,78 @@
+// The ends of the program: the stop writes its reason over the screen as it
+// stands, so the user sees where the failure came, and waits for a key.
+#include "console/Stop.h"
+
+#include <string>
+
+#include "console/FileChannels.h"
+#include "console/Keyboard.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+bool stopping = false;
+
+// The stop's text goes to the console as plain characters: every cell keeps
+// the attribute it had.
+void WritePlain(std::string_view text) {
+  for (char c : text) {
+    if (Screen.column > ScreenColumns) WriteLine();
+    const int row = Screen.row;
+    const int column = Screen.column;
+    const int attribute = AttributeAt(row, column);
+    Write(std::string_view(&c, 1));
+    SetAttribute(row, column, attribute);
+  }
+}
+
+// "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
+// Clang spells the anonymous namespace "(anonymous namespace)", whose
+// parenthesis would read as the start of the parameters.
+std::string RoutineName(std::string_view function) {
+  constexpr std::string_view Anonymous = "(anonymous namespace)::";
+  std::string name(function);
+  for (std::size_t p = name.find(Anonymous); p != std::string::npos; p = name.find(Anonymous)) {
+    name.erase(p, Anonymous.size());
+  }
+  function = name;
+  function = function.substr(0, function.find('('));
+  const std::size_t blank = function.rfind(' ');
+  if (blank != std::string_view::npos) function.remove_prefix(blank + 1);
+  const std::size_t scope = function.rfind("::");
+  if (scope != std::string_view::npos) function.remove_prefix(scope + 2);
+  return std::string(function);
+}
+
+}  // namespace
+
+void EndProgram() {
+  CloseAllFiles();
+  CloseTerminalAndExit(0);
+}
+
+void StopWithError(std::string_view text, std::source_location at) {
+  // A failure while stopping (a file that cannot be written out, a broken
+  // terminal) must not loop back here.
+  if (stopping) CloseTerminalAndExit(0);
+  stopping = true;
+  struct Unwind {
+    ~Unwind() { stopping = false; }
+  } unwind;
+
+  std::string message(text);
+  const std::string routine = RoutineName(at.function_name());
+  if (!routine.empty()) message += " in " + routine;
+  WriteLine();
+  WritePlain(message);
+  WriteLine();
+  CloseAllFilesAnyway();  // the stop is under way: a file that fails to close cannot stop it
+  WriteLine();
+  WritePlain("Hit any key to return to system");
+  PresentScreen();  // the reason is on the screen during the pause, not after it
+  PauseTerminal(500);
+  DiscardKeys();
+  WaitKey();
+  WriteLine();
+  CloseTerminalAndExit(0);
+}
