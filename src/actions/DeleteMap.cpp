@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "browser/PageView.h"
+#include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 #include "flow/Position.h"

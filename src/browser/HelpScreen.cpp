@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/PageView.h"
+#include "console/Keyboard.h"
 #include "console/Keys.h"
 #include "console/TextScreen.h"
 

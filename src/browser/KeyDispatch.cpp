@@ -9,6 +9,7 @@
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
 #include "browser/PageView.h"
+#include "console/Keyboard.h"
 #include "console/Keys.h"
 #include "console/TextScreen.h"
 

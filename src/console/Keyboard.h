@@ -1,8 +1,12 @@
-// Key waits outside the browser's busy loops: the stop's "Hit any key" and
-// the interpreter's "Press any key to continue".
+// The keyboard: the busy loops' poll, and the key waits outside them (the
+// stop's "Hit any key" and the interpreter's "Press any key to continue").
 #pragma once
 
 #include <string>
+
+// Returns the next waiting key ("" when none, one character, or NUL + scan
+// code for an extended key). Never blocks beyond the short idle pacing.
+std::string PollKey();
 
 void DiscardKeys();     // drops every key typed so far
 std::string WaitKey();  // presents the screen, then blocks until a key arrives

@@ -54,7 +54,3 @@ std::string RowText(int row);  // the 80 characters of a row
 // Number texts shared with the file channels.
 std::string PrintFormat(float value);  // " 1 ", "-3 ", " 1.234568E+07 "
 std::string DataForm(float value);     // "1", "-3"
-
-// Returns the next waiting key ("" when none, one character, or NUL + scan
-// code for an extended key). Never blocks beyond the short idle pacing.
-std::string PollKey();

@@ -7,6 +7,7 @@
 #include "ExpectedFiles.h"
 #include "ProgramTest.h"
 #include "actions/Actions.h"
+#include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 
