@@ -8,5 +8,7 @@
 // code for an extended key). Never blocks beyond the short idle pacing.
 std::string PollKey();
 
-void DiscardKeys();     // drops every key typed so far
+// The type-ahead goes, and with it what the terminal holds already: a key
+// typed before the stop's message came must not answer it.
+void DiscardKeys();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
