@@ -29,6 +29,9 @@ constexpr std::string_view ClearChildModes =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
 // Colours off, autowrap on, the user's own cursor shape, cursor shown.
 constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
+// For a program started from the browser: the steady underline cursor of a
+// DOS screen, autowrap on, cursor shown.
+constexpr std::string_view HandOverModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
 
 termios original{};
 volatile sig_atomic_t terminalTaken = 0;
@@ -248,7 +251,7 @@ void SuspendTerminal() {
   char move[32];
   const int column = Screen.column > ScreenColumns ? ScreenColumns : Screen.column;
   out.append(move, FormatMove(move, Screen.row, column));
-  out += "\x1b[4 q\x1b[?7h\x1b[?25h";
+  out += HandOverModes;
   WriteAll(out);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &original);
 }
