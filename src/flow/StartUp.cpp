@@ -13,8 +13,9 @@ void StartUp() {
   ClearScreen();
   RunCommand("echo bla>!bla.bla");
   RunCommand("del !bla.bla");
-  // The attribute writes of the highlight go straight into the cell buffer,
-  // so there is no screen memory to select here.
+  // No step chooses where the later attribute writes of the highlight and the
+  // delete mark go: SetAttribute always writes into the cell buffer, the one
+  // screen there is.
   SetColor(14, 4);
   ClearScreen();
   Locate(12);
