@@ -262,16 +262,12 @@ namespace {
 
 // Takes the next number field of an input channel by the field rules below;
 // false when the file ends before one, or when it cannot be read.
-bool NextNumberField(Channel& c, std::string_view& field, std::string& error) {
-  error = ReadUpTo(c, std::string::npos);
-  if (!error.empty()) return false;
+bool NextNumberField(Channel& c, std::string_view& field) {
+  if (!ReadUpTo(c, std::string::npos).empty()) return false;
   const std::string& d = c.data;
   std::size_t& i = c.next;
   while (i < d.size() && d[i] == ' ') ++i;
-  if (i >= d.size()) {
-    error = "Input past end of file";
-    return false;
-  }
+  if (i >= d.size()) return false;
 
   const std::size_t start = i;
   while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
@@ -327,21 +323,11 @@ bool IsPlainDecimal(std::string_view field) {
 
 }  // namespace
 
-float ReadNumber(int channel, std::source_location at) {
-  Channel& c = Require(channel, FileMode::Input, at);
-  std::string_view field;
-  std::string error;
-  if (!NextNumberField(c, field, error)) StopWithError(error, at);
-  return NumberFromField(field);
-}
-
 bool TryReadNumber(int channel, float& value, std::source_location at) {
   Channel& c = Require(channel, FileMode::Input, at);
   std::string_view field;
-  std::string error;
-  if (!NextNumberField(c, field, error) || !IsPlainDecimal(field)) return false;
-  // A value too large for a real is no number here, where the unguarded read
-  // would give the largest one.
+  if (!NextNumberField(c, field) || !IsPlainDecimal(field)) return false;
+  // A value too large for a real is no number here, not the largest one.
   if (!std::isfinite(std::strtof(std::string(field).c_str(), nullptr))) return false;
   value = NumberFromField(field);
   return true;

@@ -23,9 +23,8 @@ void CloseAllFilesAnyway();
 long FileLength(int channel, std::source_location at = std::source_location::current());
 int ReadByteAt(int channel, long position,
                std::source_location at = std::source_location::current());
-float ReadNumber(int channel, std::source_location at = std::source_location::current());
-// The guarded form of ReadNumber: false, and nothing shown, when the file
-// ends before a field or the field is not a plain, finite decimal number.
+// The next number field: false, and nothing shown, when the file ends
+// before a field or the field is not a plain, finite decimal number.
 bool TryReadNumber(int channel, float& value,
                    std::source_location at = std::source_location::current());
 void Write(int channel, std::string_view text,

@@ -1,8 +1,9 @@
 // Any bytes as the position file. LoadPosition must never stop the program:
-// whatever the file holds, the browser starts. ReadNumber on the same bytes
-// may stop only with "Input past end of file", and every call before that
-// stop moves on through the file. A save of whatever was loaded reads back
-// to values whose next save writes the very same file.
+// whatever the file holds, the browser starts. TryReadNumber on the same
+// bytes never stops it either, shows nothing, gives only finite values, and
+// every call before the end moves on through the file. A save of whatever
+// was loaded reads back to values whose next save writes the very same file.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,23 +31,22 @@ std::string ReadBack(const char* name) {
   return all.str();
 }
 
-// The number of ReadNumber calls before the stop; each call takes at least
-// one byte, so a file of n bytes allows at most n + 1 of them.
+// Each call before the end takes at least one byte, so in a file of n bytes
+// the end has come after n calls, and every later call finds nothing.
 void ReadAllNumbers(std::size_t size) {
-  fuzz::stopsExpected = true;
+  const CellBuffer before = Screen.cells;
   const int channel = FreeChannel();
   OpenFile(channel, "numbers.txt", FileMode::Input);
-  std::size_t calls = 0;
-  try {
-    for (;;) {
-      ReadNumber(channel);
-      if (++calls > size + 1) Fail("ReadNumber goes on without reaching the end");
-    }
-  } catch (const FuzzStop&) {
-    fuzz::stopsExpected = false;
-    if (!fuzz::ScreenShows("Input past end of file")) Fail("ReadNumber stopped with another text");
+  for (std::size_t calls = 0; calls < size; ++calls) {
+    float value = 0;
+    if (TryReadNumber(channel, value) && !std::isfinite(value)) Fail("a number is not finite");
   }
-  if (FreeChannel() != 1) Fail("a channel stayed open after the stop");
+  for (int past = 0; past < 2; ++past) {
+    float value = 0;
+    if (TryReadNumber(channel, value)) Fail("TryReadNumber goes on without reaching the end");
+  }
+  CloseFile(channel);
+  if (Screen.cells != before) Fail("TryReadNumber showed something");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cfloat>
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "ProgramTest.h"
@@ -32,6 +32,20 @@ class FileChannelsTest : public ProgramTest {
     return names;
   }
 };
+
+// What `count` reads of number fields give, a refused field or the end as nullopt.
+std::vector<std::optional<float>> ReadNumbers(int channel, std::size_t count) {
+  std::vector<std::optional<float>> read;
+  for (std::size_t i = 0; i < count; ++i) {
+    float value = -99;
+    if (TryReadNumber(channel, value)) {
+      read.emplace_back(value);
+    } else {
+      read.emplace_back();
+    }
+  }
+  return read;
+}
 
 TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
   struct Case {
@@ -160,8 +174,7 @@ TEST_F(FileChannelsTest, LengthIsTheFileSizeAndTheBytesAreStillRead) {
   WriteFile("NUMBERS.TXT", "12\r\n34\r\n");
   OpenFile(1, "numbers.txt", FileMode::Input);
   EXPECT_EQ(FileLength(1), 8);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 12);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 34);
+  EXPECT_EQ(ReadNumbers(1, 2), (std::vector<std::optional<float>>{12.0f, 34.0f}));
   CloseFile(1);
 }
 
@@ -178,49 +191,62 @@ TEST_F(FileChannelsTest, OutputReplacesAMatchingFileAndKeepsTheSpellingOfANewOne
   EXPECT_EQ(Names(), (std::vector<std::string>{"!MAPLIST.TXT", "zok!temp.ini"}));
 }
 
-TEST_F(FileChannelsTest, ReadNumberFields) {
+// The values, then the end: a read past it finds nothing, again and again,
+// and shows nothing.
+TEST_F(FileChannelsTest, NumberFieldsAndTheEndOfTheFile) {
   struct Case {
     std::string label;
     std::string bytes;
     std::vector<float> values;
-    bool pastEnd;  // the call after the values stops the program
   };
   const Case cases[] = {
-      {"three lines", "4\r\n7\r\n2\r\n", {4, 7, 2}, true},
-      {"commas and blanks", "  1, 2 ,3  4\r\n5", {1, 2, 3, 4, 5}, true},
-      {"no line end", "12", {12}, true},
-      {"empty file", "", {}, true},
-      {"empty line gives 0", "\r\n5\r\n", {0, 5}, true},
-      {"sign, point, exponent", "-1.5E+2,+3,.25,2.5e-1\r\n", {-150, 3, 0.25f, 0.25f}, true},
-      {"only blanks left", "9   ", {9}, true},
+      {"three lines", "4\r\n7\r\n2\r\n", {4, 7, 2}},
+      {"commas and blanks", "  1, 2 ,3  4\r\n5", {1, 2, 3, 4, 5}},
+      {"no line end", "12", {12}},
+      {"empty file", "", {}},
+      {"empty line gives 0", "\r\n5\r\n", {0, 5}},
+      {"sign, point, exponent", "-1.5E+2,+3,.25,2.5e-1\r\n", {-150, 3, 0.25f, 0.25f}},
+      {"only blanks left", "9   ", {9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ResetTextScreen();
+    const CellBuffer before = Screen.cells;
     WriteFile("NUMBERS.TXT", c.bytes);
     OpenFile(1, "numbers.txt", FileMode::Input);
-    for (float expected : c.values) EXPECT_FLOAT_EQ(ReadNumber(1), expected);
-    if (c.pastEnd) {
-      const std::string screen = Stopped([] { ReadNumber(1); });
-      EXPECT_NE(screen.find("Input past end of file"), std::string::npos);
-    }
+    std::vector<std::optional<float>> expected(c.values.begin(), c.values.end());
+    expected.resize(c.values.size() + 2);
+    EXPECT_EQ(ReadNumbers(1, expected.size()), expected);
+    EXPECT_EQ(Screen.cells, before);
     CloseAllFiles();
   }
 }
 
-TEST_F(FileChannelsTest, ReadNumberTakesTheNumericPartOfOtherFields) {
-  WriteFile("ODD.TXT", "7abc,x9,1e999999999999,-1e999999999999,1e-999999999,42\r\n");
+TEST_F(FileChannelsTest, OtherFieldsAreRefusedAndTheFieldsAfterThemStillFound) {
+  struct Field {
+    std::string text;
+    std::optional<float> value;
+  };
+  const Field fields[] = {
+      {"7abc", std::nullopt},
+      {"x9", std::nullopt},
+      {"1e999999999999", std::nullopt},
+      {"-1e999999999999", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"1e39", std::nullopt},      // too large for a real
+      {"1e-999999999", 0.0f},      // too small for one
+      {"3.40282356e38", FLT_MAX},  // rounds to the largest
+      {"42", 42.0f},
+  };
+  std::string line;
+  for (const Field& f : fields) line += (line.empty() ? "" : ",") + f.text;
+  WriteFile("ODD.TXT", line + "\r\n");
   OpenFile(1, "ODD.TXT", FileMode::Input);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 7);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 0);
-  const float huge = ReadNumber(1);
-  EXPECT_TRUE(std::isfinite(huge));
-  EXPECT_GT(huge, 1e38f);
-  const float negative = ReadNumber(1);
-  EXPECT_TRUE(std::isfinite(negative));
-  EXPECT_LT(negative, -1e38f);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 0);
-  EXPECT_FLOAT_EQ(ReadNumber(1), 42);  // the fields after them are still found
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.text);
+    EXPECT_EQ(ReadNumbers(1, 1).front(), f.value);
+  }
 }
 
 TEST_F(FileChannelsTest, ReadByteAtPastTheEndIsZeroAndBelowOneStops) {
@@ -316,7 +342,7 @@ TEST_F(FileChannelsTest, TryOpenFileReportsFailureAndChangesNothing) {
   EXPECT_EQ(Screen.cells, before);
   WriteFile("present.ini", "1\r\n");
   EXPECT_TRUE(TryOpenFile(1, "PRESENT.INI", FileMode::Input));
-  EXPECT_FLOAT_EQ(ReadNumber(1), 1);
+  EXPECT_EQ(ReadNumbers(1, 1), std::vector<std::optional<float>>{1.0f});
 }
 
 TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey) {
