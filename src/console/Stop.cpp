@@ -56,10 +56,6 @@ void StopWithError(std::string_view text, std::source_location at) {
   // terminal) must not loop back here.
   if (stopping) CloseTerminalAndExit(0);
   stopping = true;
-  struct Unwind {
-    ~Unwind() { stopping = false; }
-  } unwind;
-
   std::string message(text);
   const std::string routine = RoutineName(at.function_name());
   if (!routine.empty()) message += " in " + routine;
@@ -76,3 +72,5 @@ void StopWithError(std::string_view text, std::source_location at) {
   WriteLine();
   CloseTerminalAndExit(0);
 }
+
+void ResetStop() { stopping = false; }

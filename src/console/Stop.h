@@ -13,3 +13,7 @@
 // The suffix is the calling C++ routine's name: renaming a routine changes what the user sees.
 [[noreturn]] void StopWithError(std::string_view text,
                                 std::source_location at = std::source_location::current());
+
+// For the tests' stand-in terminals, whose program end throws instead of
+// ending the process: the next stop runs whole again. The program never calls it.
+void ResetStop();

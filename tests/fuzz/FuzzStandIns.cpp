@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/Stop.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
 #include "host/ProgramStart.h"
@@ -72,7 +73,10 @@ void SuspendTerminal() {}
 void ResumeTerminal() {}
 
 void CloseTerminalAndExit(int status) {
-  if (fuzz::stopsExpected) throw FuzzStop{status};
+  if (fuzz::stopsExpected) {
+    ResetStop();  // the next input may stop the program again
+    throw FuzzStop{status};
+  }
   std::fprintf(stderr, "the program ended (status %d); screen:\n", status);
   for (int row = 1; row <= ScreenRows; ++row) std::fprintf(stderr, "|%s|\n", RowText(row).c_str());
   std::abort();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 
+#include "console/Stop.h"
 #include "console/Terminal.h"
 
 namespace fake {
@@ -33,6 +34,7 @@ void Reset() {
   presents = invalidations = suspends = resumes = emptyReads = 0;
   presentsSend = false;
   repaintDue = false;
+  ResetStop();
 }
 
 void QueueBytes(const std::string& bytes) { script.push_back({bytes, 0}); }
@@ -77,7 +79,10 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
   }
   if (!waits) return 0;
   ++emptyReads;
-  if (++idleRun > idleLimit) throw OutOfInput{};
+  if (++idleRun > idleLimit) {
+    ResetStop();  // the stop's key wait may be what ran dry
+    throw OutOfInput{};
+  }
   return 0;
 }
 
@@ -91,5 +96,6 @@ void ResumeTerminal() {
 
 void CloseTerminalAndExit(int status) {
   PresentScreen();
+  ResetStop();  // the process goes on, and a later stop must run whole
   throw ProgramEnded{status};
 }
