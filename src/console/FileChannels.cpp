@@ -194,6 +194,67 @@ float NumberFromField(std::string_view field) {
   return negative ? -size : size;
 }
 
+// Takes the next number field of an input channel by the field rules below;
+// false when the file ends before one, or when it cannot be read.
+bool NextNumberField(Channel& c, std::string_view& field) {
+  if (!ReadUpTo(c, std::string::npos).empty()) return false;
+  const std::string& d = c.data;
+  std::size_t& i = c.next;
+  while (i < d.size() && d[i] == ' ') ++i;
+  if (i >= d.size()) return false;
+
+  const std::size_t start = i;
+  while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
+  field = std::string_view(d.data() + start, i - start);
+
+  auto consumeLineEnd = [&] {
+    if (i < d.size() && d[i] == '\r') {
+      ++i;
+      if (i < d.size() && d[i] == '\n') ++i;
+    }
+  };
+  if (i < d.size()) {
+    if (d[i] == ',') {
+      ++i;
+    } else if (d[i] == '\r') {
+      consumeLineEnd();
+    } else {
+      while (i < d.size() && d[i] == ' ') ++i;
+      if (i < d.size() && d[i] == ',') {
+        ++i;
+      } else {
+        consumeLineEnd();
+      }
+    }
+  }
+  return true;
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Sign, digits with an optional point, optional exponent; the empty field of
+// an empty line counts as a number too (0).
+bool IsPlainDecimal(std::string_view field) {
+  if (field.empty()) return true;
+  std::size_t p = 0;
+  if (field[p] == '+' || field[p] == '-') ++p;
+  std::size_t digits = 0;
+  while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
+  if (p < field.size() && field[p] == '.') {
+    ++p;
+    while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
+  }
+  if (digits == 0) return false;
+  if (p < field.size() && (field[p] == 'e' || field[p] == 'E')) {
+    ++p;
+    if (p < field.size() && (field[p] == '+' || field[p] == '-')) ++p;
+    std::size_t exponentDigits = 0;
+    while (p < field.size() && IsDigit(field[p])) ++p, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return p == field.size();
+}
+
 }  // namespace
 
 int FreeChannel() {
@@ -257,71 +318,6 @@ int ReadByteAt(int channel, long position, std::source_location at) {
   if (offset >= c.data.size()) return 0;
   return static_cast<unsigned char>(c.data[offset]);
 }
-
-namespace {
-
-// Takes the next number field of an input channel by the field rules below;
-// false when the file ends before one, or when it cannot be read.
-bool NextNumberField(Channel& c, std::string_view& field) {
-  if (!ReadUpTo(c, std::string::npos).empty()) return false;
-  const std::string& d = c.data;
-  std::size_t& i = c.next;
-  while (i < d.size() && d[i] == ' ') ++i;
-  if (i >= d.size()) return false;
-
-  const std::size_t start = i;
-  while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
-  field = std::string_view(d.data() + start, i - start);
-
-  auto consumeLineEnd = [&] {
-    if (i < d.size() && d[i] == '\r') {
-      ++i;
-      if (i < d.size() && d[i] == '\n') ++i;
-    }
-  };
-  if (i < d.size()) {
-    if (d[i] == ',') {
-      ++i;
-    } else if (d[i] == '\r') {
-      consumeLineEnd();
-    } else {
-      while (i < d.size() && d[i] == ' ') ++i;
-      if (i < d.size() && d[i] == ',') {
-        ++i;
-      } else {
-        consumeLineEnd();
-      }
-    }
-  }
-  return true;
-}
-
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// Sign, digits with an optional point, optional exponent; the empty field of
-// an empty line counts as a number too (0).
-bool IsPlainDecimal(std::string_view field) {
-  if (field.empty()) return true;
-  std::size_t p = 0;
-  if (field[p] == '+' || field[p] == '-') ++p;
-  std::size_t digits = 0;
-  while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  if (p < field.size() && field[p] == '.') {
-    ++p;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  }
-  if (digits == 0) return false;
-  if (p < field.size() && (field[p] == 'e' || field[p] == 'E')) {
-    ++p;
-    if (p < field.size() && (field[p] == '+' || field[p] == '-')) ++p;
-    std::size_t exponentDigits = 0;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  return p == field.size();
-}
-
-}  // namespace
 
 bool TryReadNumber(int channel, float& value, std::source_location at) {
   Channel& c = Require(channel, FileMode::Input, at);
