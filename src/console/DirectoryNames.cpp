@@ -28,16 +28,6 @@ int notices = -1;      // the watch on the directory, -1 when there is none
 dev_t watchedDevice = 0;
 ino_t watchedInode = 0;
 
-// The first eight bytes as one number: comparing two of them settles the
-// byte order of nearly every pair of names at the cost of one instruction.
-std::uint64_t OrderKey(std::string_view name) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-  }
-  return key;
-}
-
 void ReadNames() {
   std::vector<std::string> read;
   if (DIR* d = opendir(".")) {
@@ -47,24 +37,7 @@ void ReadNames() {
     }
     closedir(d);
   }
-  std::vector<std::pair<std::uint64_t, std::size_t>> order(read.size());
-  for (std::size_t i = 0; i < read.size(); ++i) order[i] = {OrderKey(read[i]), i};
-  std::sort(order.begin(), order.end(), [&read](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : read[a.second] < read[b.second];
-  });
-  // The names move to their places in place, one cycle of the order at a time.
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (order[k].second == k) continue;
-    std::string held = std::move(read[k]);
-    std::size_t j = k;
-    for (std::size_t from = order[j].second; from != k; from = order[j].second) {
-      read[j] = std::move(read[from]);
-      order[j].second = j;
-      j = from;
-    }
-    read[j] = std::move(held);
-    order[j].second = j;
-  }
+  std::sort(read.begin(), read.end());
   names.swap(read);
 }
 
