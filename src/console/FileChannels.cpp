@@ -302,21 +302,14 @@ long FileLength(int channel, std::source_location at) {
 }
 
 int ReadByteAt(int channel, long position, std::source_location at) {
-  // The cut of the listing reads every byte this way.
-  if (channel >= 1 && channel < ChannelCount && position >= 1) {
-    const Channel& c = channels[channel];
-    const auto offset = static_cast<std::size_t>(position - 1);
-    if (c.open && c.mode == FileMode::Binary && (offset < c.data.size() || c.complete)) {
-      return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
-    }
-  }
   Channel& c = Require(channel, FileMode::Binary, at);
   if (position < 1) StopWithError("Bad record number", at);
   const auto offset = static_cast<std::size_t>(position - 1);
-  const std::string error = ReadUpTo(c, offset + 1);
-  if (!error.empty()) StopWithError(error, at);
-  if (offset >= c.data.size()) return 0;
-  return static_cast<unsigned char>(c.data[offset]);
+  if (offset >= c.data.size()) {
+    const std::string error = ReadUpTo(c, offset + 1);
+    if (!error.empty()) StopWithError(error, at);
+  }
+  return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
 }
 
 bool TryReadNumber(int channel, float& value, std::source_location at) {
