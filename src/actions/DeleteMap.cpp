@@ -3,10 +3,10 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "browser/PageView.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
+#include "flow/PageLayout.h"
 #include "flow/Position.h"
 #include "host/CommandShell.h"
 

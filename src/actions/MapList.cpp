@@ -3,10 +3,10 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "browser/PageView.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
+#include "flow/PageLayout.h"
 
 void WriteMapList() {
   State.messageTicks = 0;

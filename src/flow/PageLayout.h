@@ -1,0 +1,17 @@
+// Where things stand on the browser's page: the grid of entries under the
+// header row, then the status line and the message line. The page view draws
+// them; the highlight and the actions that write on the page find them here.
+#pragma once
+
+#include "flow/BrowserState.h"
+
+constexpr int GridColumns = 5;
+constexpr int GridRows = 16;
+constexpr int EntriesPerPage = GridColumns * GridRows;
+constexpr int StatusRow = 18;
+constexpr int MessageRow = 19;
+
+// Where the cell in grid column x and grid row y, both from 0, begins on the
+// screen: each cell is one entry wide.
+constexpr int CellRow(int y) { return y + 2; }
+constexpr int CellColumn(int x) { return EntryLength * x + 1; }
