@@ -29,6 +29,17 @@ const std::string DeleteRefusal =
 
 float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
 
+// A launch on a map cell hands over and the page is drawn again; on an empty
+// cell the refusal goes to the message line and the pass goes on.
+bool LaunchOrRefuse(bool onMap, void (*launch)(), const std::string& refusal) {
+  if (onMap) {
+    launch();
+    return true;
+  }
+  ShowMessage(refusal);
+  return false;
+}
+
 }  // namespace
 
 void PageDown() {
@@ -65,19 +76,11 @@ PassEnd RunPass() {
     State.page = 0;
     return PassEnd::Redraw;
   }
-  if (key == "p" || key == "P") {
-    if (onMap) {
-      PlayLaunch();
-      return PassEnd::Redraw;
-    }
-    ShowMessage(PlayRefusal);
+  if ((key == "p" || key == "P") && LaunchOrRefuse(onMap, PlayLaunch, PlayRefusal)) {
+    return PassEnd::Redraw;
   }
-  if (key == "\\" || key == "|") {
-    if (onMap) {
-      QuickPlay();
-      return PassEnd::Redraw;
-    }
-    ShowMessage(QuickPlayRefusal);
+  if ((key == "\\" || key == "|") && LaunchOrRefuse(onMap, QuickPlay, QuickPlayRefusal)) {
+    return PassEnd::Redraw;
   }
   // No refusal for the editor: on an empty cell "e" does nothing at all.
   if ((key == "e" || key == "E") && onMap) {
@@ -86,12 +89,8 @@ PassEnd RunPass() {
   }
   if (key == "u" || key == "U") return PassEnd::Rescan;
   if (key == "z" || key == "Z") WriteMapList();
-  if (key == "m" || key == "M") {
-    if (onMap) {
-      PlayLaunch();
-      return PassEnd::Redraw;
-    }
-    ShowMessage(NoMonstersRefusal);
+  if ((key == "m" || key == "M") && LaunchOrRefuse(onMap, PlayLaunch, NoMonstersRefusal)) {
+    return PassEnd::Redraw;
   }
   if (key == PageUpKey) {
     PageUp();
