@@ -1,0 +1,227 @@
+// The real DOSBox, with nasm for a tiny DOS program: the command tail a DOS
+// program receives, and DOSBox's own wide listing against the built-in one.
+// A test program of its own, since it needs both tools installed and takes
+// seconds where the unit tests take milliseconds.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DosProgramTest.h"
+#include "flow/BrowserState.h"
+#include "flow/StartUp.h"
+#include "host/CommandShell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Which(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string d; std::getline(dirs, d, ':');) {
+    const fs::path p = fs::path(d.empty() ? "." : d) / name;
+    if (access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return {};
+}
+
+// Starts a program with a private HOME and SDL's dummy drivers, so that no
+// display and no user configuration is involved.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& path,
+            const std::string& home, const std::string& cwd) {
+  std::vector<std::string> env{"HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                               "PATH=/usr/bin:/bin"};
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  fs::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// DOSBox that never reaches its exit would hang the test; it gets 60 s.
+bool Finished(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+class RealDosBoxTest : public DosProgramTest {
+ protected:
+  void SetUp() override {
+    DosProgramTest::SetUp();
+    dosbox = Which("dosbox");
+    nasm = Which("nasm");
+    if (dosbox.empty() || nasm.empty()) {
+      GTEST_SKIP() << "dosbox or nasm is not installed (scripts/deps.sh installs both)";
+    }
+    home = dir + "/home";
+    fs::create_directory(home);
+  }
+
+  // The tail program as `name`, writing what it was given to `output`.
+  void Assemble(const std::string& name, const std::string& output) const {
+    const std::string source = (fs::path(__FILE__).parent_path() / "tail.asm").string();
+    const pid_t pid =
+        Spawn({"nasm", "-f", "bin", "-o", dir + "/" + name, "-DOUTPUT='" + output + "'", source},
+              nasm, home, dir);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Finished(pid));
+    ASSERT_TRUE(Exists(name)) << "nasm did not assemble " << source;
+  }
+
+  std::string dosbox;
+  std::string nasm;
+  std::string home;
+};
+
+TEST_F(RealDosBoxTest, TheDosProgramGetsTheCommandTailAsTyped) {
+  Assemble("BLOOD.COM", "BLOOD.TXT");
+  Assemble("MAPEDIT.COM", "MAPEDIT.TXT");
+  Assemble("TAIL.COM", "BATCH.TXT");
+  setenv("PATH", fs::path(dosbox).parent_path().c_str(), 1);
+  struct Case {
+    std::string line;
+    std::string output;
+    std::string tail;  // DOS drops the trailing blanks
+  };
+  const Case cases[] = {
+      {"blood -ini zok!temp.ini", "BLOOD.TXT", " -ini zok!temp.ini"},
+      {"blood -nodudes -ini ARENA.INI", "BLOOD.TXT", " -nodudes -ini ARENA.INI"},
+      {"BLOOD -map ARENA.MAP       ", "BLOOD.TXT", " -map ARENA.MAP"},
+      {"mapedit ARENA.MAP       ", "MAPEDIT.TXT", " ARENA.MAP"},
+      {"mapedit 100%.MAP        ", "MAPEDIT.TXT", " 100%.MAP"},
+      {"mapedit %PATH%.MAP", "MAPEDIT.TXT", " %PATH%.MAP"},
+      {"BLOOD -map A&B.MAP -c exit", "BLOOD.TXT", " -map A&B.MAP -c exit"},
+      {"tailbat -map $(X).MAP", "BATCH.TXT", " -map $(X).MAP"},
+  };
+  WriteFile("TAILBAT.BAT", "@TAIL %1 %2\r\n");
+  fs::create_directories(home + "/.dosbox");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Remove(c.output);
+    StartedPrograms.clear();
+    RunCommand(c.line);
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    const pid_t pid = Spawn(StartedPrograms[0].arguments, StartedPrograms[0].path, home, dir);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Finished(pid)) << "DOSBox did not end";
+    EXPECT_EQ(ReadFile(c.output), c.tail);
+
+    // DOSBox wrote its default configuration on the first run; a start-up of
+    // the user's own that mounts C: elsewhere must not take the game away.
+    int configurations = 0;
+    for (const auto& conf : fs::directory_iterator(home + "/.dosbox")) {
+      std::ofstream(conf.path(), std::ios::app) << "\nmount c \"" << bin << "\"\nc:\n";
+      ++configurations;
+    }
+    ASSERT_EQ(configurations, 1);
+  }
+}
+
+std::vector<std::string> ScannedEntries() {
+  ScanListing();
+  std::vector<std::string> entries;
+  for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i) entries.push_back(Maps.entries[i]);
+  Maps = MapTable{};
+  return entries;
+}
+
+TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
+  struct Case {
+    std::string label;
+    std::vector<std::string> files;
+    std::vector<std::string> dirs;
+    std::size_t maps;  // in the table from the built-in listing
+  };
+  auto numbered = [](int count, const char* format) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, format, i);
+      names.push_back(name);
+    }
+    return names;
+  };
+  const Case cases[] = {
+      {"0 maps", {"readme.txt", "map.txt", "x.ma"}, {}, 0},
+      {"1 map", numbered(1, "MAP%04d.MAP"), {}, 1},
+      {"3 maps", numbered(3, "MAP%04d.MAP"), {}, 3},
+      {"57 maps", numbered(57, "map%04d.map"), {}, 57},
+      {"80 maps", numbered(80, "Map%04d.Map"), {}, 80},
+      {"170 maps", numbered(170, "M%03d.MAP"), {}, 170},
+      {"lower and mixed case", {"zoo.MAP", "arena.map", "Castle.Map", "B.MAP", "e1m1.mAp"}, {}, 5},
+      {"long names",
+       {"averylongname.map", "my map.map", ".hidden.map", "x.mapx", "ok.map", "tilde~1.map"},
+       {},
+       1},
+      {"a case clash", {"Dup.map", "DUP.MAP", "dup.MAP", "other.map"}, {}, 2},
+      {"directories and names DOS cannot open",
+       {"a+b.map", "a;b.map", "x,y.map", "ab[1].map", "p=q.map", "p%q.map", "$(X).MAP", "`id`.map",
+        "ok.map"},
+       {"DIR.MAP", "z.map"},
+       4},
+  };
+  std::vector<pid_t> running;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const std::string game = dir + "/game" + std::to_string(k);
+    fs::create_directory(game);
+    for (const std::string& f : cases[k].files) std::ofstream(game + "/" + f) << "0123456789";
+    for (const std::string& d : cases[k].dirs) fs::create_directory(game + "/" + d);
+    running.push_back(Spawn({"dosbox", "-c", "mount c \"" + game + "\"", "-c", "c:", "-c",
+                             "dir *.map /w > test.zok", "-c", "exit"},
+                            dosbox, home + std::to_string(k), game));
+  }
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.label);
+    ASSERT_GT(running[k], 0);
+    ASSERT_TRUE(Finished(running[k])) << "DOSBox did not end";
+    fs::current_path(dir + "/game" + std::to_string(k));
+    ASSERT_TRUE(fs::exists("TEST.ZOK"));
+    std::vector<std::string> listed;
+    for (const std::string& e : ScannedEntries()) {
+      // DOSBox lists directories as "[NAME]" and shows names with characters
+      // that DOS forbids; the built-in listing leaves both out.
+      if (e.front() == '[' || e.find_first_of("+,;=[]") != std::string::npos) continue;
+      listed.push_back(e);
+    }
+    fs::remove("TEST.ZOK");
+    RunCommand("dir *.map /w > test.zok");
+    const std::vector<std::string> builtIn = ScannedEntries();
+    EXPECT_EQ(builtIn.size(), c.maps);
+    EXPECT_EQ(builtIn, listed);
+  }
+}
+
+}  // namespace
