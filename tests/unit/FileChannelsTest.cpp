@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -367,15 +370,35 @@ TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey)
   EXPECT_EQ(FreeChannel(), 1);
 }
 
+// Under UTC the local date is the calendar day of the system clock, which
+// the standard calendar gives here without the C time functions.
 TEST_F(FileChannelsTest, CurrentDateIsMonthDayYear) {
+  const char* zone = std::getenv("TZ");
+  const std::string savedZone = zone ? zone : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  auto today = [] {
+    using namespace std::chrono;
+    const year_month_day day{floor<days>(system_clock::now())};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()), static_cast<int>(day.year()));
+    return std::string(text);
+  };
+  const std::string before = today();
   const std::string date = CurrentDate();
-  EXPECT_TRUE(std::regex_match(date, std::regex("[01][0-9]-[0-3][0-9]-[0-9]{4}"))) << date;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char expected[16];
-  std::strftime(expected, sizeof expected, "%m-%d-%Y", &local);
-  EXPECT_EQ(date, expected);
+  const std::string after = today();  // midnight may pass in between
+  if (zone) {
+    setenv("TZ", savedZone.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+
+  EXPECT_TRUE(
+      std::regex_match(date, std::regex("(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")))
+      << date;
+  EXPECT_TRUE(date == before || date == after) << date << " against " << before;
 }
 
 }  // namespace
