@@ -88,7 +88,11 @@ TEST_F(CommandShellTest, EchoWritesToTheScreen) {
 TEST_F(CommandShellTest, DirRedirectionWithAndWithoutBlanks) {
   AddMaps(7);
   WriteFile("notes.txt", "n");
-  const std::string expected = WithoutFreeBytes(WideListing("*.map"));
+  const std::string expected =
+      "Directory of C:\\.\r\n"
+      "MAP0001.MAP     MAP0002.MAP     MAP0003.MAP     MAP0004.MAP     MAP0005.MAP     "
+      "MAP0006.MAP     MAP0007.MAP     \n"
+      "    7 File(s)               700 Bytes.";
   for (const char* line : {"dir *.map /w > test.zok", "dir *.map /w>test.zok",
                            "DIR *.MAP /W >test.zok", "dir *.map/w> test.zok"}) {
     SCOPED_TRACE(line);
@@ -96,8 +100,6 @@ TEST_F(CommandShellTest, DirRedirectionWithAndWithoutBlanks) {
     RunCommand(line);
     EXPECT_EQ(WithoutFreeBytes(ReadFile("test.zok")), expected);
   }
-  EXPECT_NE(expected.find("MAP0007.MAP"), std::string::npos);
-  EXPECT_EQ(expected.find("NOTES"), std::string::npos);
 }
 
 TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
