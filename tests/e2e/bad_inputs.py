@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""Bad input and faults, end to end: the real binary in tmux (the harness of
-run_e2e.py) given broken position files, broken listings, map files that
+"""Bad input and faults, end to end: the real binary in tmux (harness.py)
+given broken position files, broken listings, map files that
 cannot be read, a read-only or full game directory, a terminal that shrinks,
 end signals and a game that dies. Every row states its outcome, and after
 every row the terminal is checked to be restored (cursor shown, echo and line
 mode back, colours reset) and the game directory to hold nothing new or
 changed beyond the program's own files.
 
-    bad_inputs.py --binary build/gravelantern [-k TEXT ...] [-j JOBS]
+    bad_inputs.py --binary build/gravelantern [-k TEXT ...] [-j JOBS] [-v]
 
-A map file that vanishes during the run is a case of run_e2e.py ("File not
+A map file that vanishes during the run is a test of run_e2e.py ("File not
 found"); so are a resize to a larger terminal and Ctrl+C.
 """
 
+import contextlib
 import ctypes
 import errno
 import os
@@ -22,22 +23,20 @@ import signal
 import subprocess
 import sys
 import time
+import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import run_e2e as e2e  # noqa: E402
-from run_e2e import (COLS, HEADER, HINT, NO_MAPS, SMALL_SIZES, WAIT_SECONDS,  # noqa: E402
-                     CaseFailure, Mismatch, banner_check, check_now, entry, expect_cursor,
-                     expect_equal, expect_grid, expect_true, position_bytes, small_game,
-                     start_small, status_row)
+import harness as e2e  # noqa: E402
+from harness import (HEADER, HINT, NO_MAPS, SMALL_SIZES, WAIT_SECONDS,  # noqa: E402
+                     CaseFailure, Mismatch, TmuxCase, banner_check, check_now, entry,
+                     expect_cursor, expect_equal, expect_grid, expect_true, main, position_bytes,
+                     slow, small_game, start_small, status_row)
 
 # What the program itself may create or rewrite in the game directory.
 OWN_FILES = {"test.zok", "position.zok", "zok!temp.ini", "zok!temp.bat", "!maplist.txt"}
 STOP_PROMPT = "Hit any key to return to system"
 AS_ROOT = os.geteuid() == 0
-
-
-Skip = e2e.Skip  # the row cannot run here; the reason is printed
 
 
 # A stand-in for the DOS interpreter (COMSPEC): the preparatory commands as
@@ -52,7 +51,7 @@ esac
 """
 
 
-class Harness(e2e.Harness):
+class FaultHarness(e2e.Harness):
     def __init__(self, binary, tmux_dir):
         super().__init__(binary, tmux_dir)
         self.mounts = []
@@ -102,10 +101,10 @@ class Harness(e2e.Harness):
 
     def run_as_root(self, *command):
         if not AS_ROOT:
-            raise Skip("needs root for a mount")
+            raise unittest.SkipTest("needs root for a mount")
         out = subprocess.run(list(command), capture_output=True, text=True)
         if out.returncode != 0:
-            raise Skip(f"{' '.join(command)} failed: {out.stderr.strip()}")
+            raise unittest.SkipTest(f"{' '.join(command)} failed: {out.stderr.strip()}")
 
     def mount_tmpfs(self, path, size):
         self.run_as_root("mount", "-t", "tmpfs", "-o", f"size={size},mode=0755", "tmpfs", str(path))
@@ -182,23 +181,16 @@ def expect_files_kept(t, allowed=()):
     expect_equal(new, [], "new files in the game directory")
 
 
-# ----------------------------------------------------------------------------
-# Rows
+class FaultCase(TmuxCase):
+    World = FaultHarness
 
-
-ROWS = []
-
-
-def row(name, allowed=()):
-    """A row of the table: after its body the terminal and the files are checked."""
-    def register(fn):
-        def run(t):
-            fn(t)
+    @contextlib.contextmanager
+    def row(self, allowed=()):
+        """One row: after its body the terminal and the files are checked."""
+        with self.world() as t:
+            yield t
             expect_terminal_restored(t)
             expect_files_kept(t, allowed)
-        ROWS.append((name, run))
-        return fn
-    return register
 
 
 # --- position file ----------------------------------------------------------
@@ -238,54 +230,55 @@ POSITION_ROWS = [
     ("a row past 15", b"1\r\n99\r\n0\r\n", pass_result(1, 99, 0, 3)),
 ]
 
-for _name, _bytes, _cursor in POSITION_ROWS:
-    @row(f"position file: {_name}: the browser starts, the cursor as the pass leaves it")
-    def _(t, data=_bytes, cursor=_cursor):
-        names = small_game(t, column=None)
-        t.write("position.zok", data)
-        t.start()
 
-        def check(s):
-            s.expect_row(1, HEADER)
-            s.expect_text(19, 1, HINT)
-            column, row_, page = cursor
-            expect_grid(s, names, page)
-            on_map = page == 0 and row_ == 0 and column < len(names)
-            s.expect_row(18, status_row(page + 1, 1, 3,
-                                        SMALL_SIZES[names[column]] if on_map else None))
-            expect_cursor(s, column, row_, on_map)
-        t.eventually(check, "the browser")
-        t.escape_to_banner()
-        expect_equal(t.read("position.zok"), position_bytes(*cursor), "position.zok")
+class PositionFileTest(FaultCase):
+    @slow
+    def test_the_browser_starts_with_the_cursor_as_the_first_pass_leaves_it(self):
+        for name, data, cursor in POSITION_ROWS:
+            with self.subTest(name), self.row() as t:
+                names = small_game(t, column=None)
+                t.write("position.zok", data)
+                t.start()
 
+                def check(s):
+                    s.expect_row(1, HEADER)
+                    s.expect_text(19, 1, HINT)
+                    column, row_, page = cursor
+                    expect_grid(s, names, page)
+                    on_map = page == 0 and row_ == 0 and column < len(names)
+                    s.expect_row(18, status_row(page + 1, 1, 3,
+                                                SMALL_SIZES[names[column]] if on_map else None))
+                    expect_cursor(s, column, row_, on_map)
+                t.eventually(check, "the browser")
+                t.escape_to_banner()
+                expect_equal(t.read("position.zok"), position_bytes(*cursor), "position.zok")
 
-@row("position file: fractional values are kept as they stand and saved back unchanged")
-def _(t):
-    small_game(t, column=None)
-    t.write("position.zok", b"1.5\r\n2.5\r\n0.5\r\n")
-    t.start()
-    # Page 0.5 shows as page 1.5 in the print format.
-    t.eventually(lambda s: (s.expect_row(1, HEADER),
-                            s.expect_text(18, 1, "  Page: 1.5 / 1 "),
-                            s.expect_text(18, 29, "Maps found: 3 ")), "the browser on page 0.5")
-    t.escape_to_banner()
-    # The data form writes no zero before the point.
-    expect_equal(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
+    def test_fractional_values_are_kept_as_they_stand_and_saved_back_unchanged(self):
+        with self.row() as t:
+            small_game(t, column=None)
+            t.write("position.zok", b"1.5\r\n2.5\r\n0.5\r\n")
+            t.start()
+            # Page 0.5 shows as page 1.5 in the print format.
+            t.eventually(lambda s: (s.expect_row(1, HEADER),
+                                    s.expect_text(18, 1, "  Page: 1.5 / 1 "),
+                                    s.expect_text(18, 29, "Maps found: 3 ")), "the browser on page 0.5")
+            t.escape_to_banner()
+            # The data form writes no zero before the point.
+            expect_equal(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
 
-
-@row("position file: a page far past the table shows empty cells; Page Down goes to page 1")
-def _(t):
-    names = small_game(t, column=None)
-    t.write("position.zok", b"0\r\n0\r\n1E+30\r\n")
-    t.start()
-    t.eventually(lambda s: (s.expect_text(18, 1, "  Page: 1E+30 / 1 "),
-                            [s.expect_row(r, "") for r in range(2, 18)],
-                            expect_cursor(s, 0, 0, False)), "the empty page 1E+30")
-    t.keys("NPage")
-    s = t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
-    check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
-    t.escape_to_banner()
-    expect_equal(t.read("position.zok"), position_bytes(0, 0, 0), "position.zok")
+    def test_a_page_far_past_the_table_shows_empty_cells_page_down_goes_to_page_1(self):
+        with self.row() as t:
+            names = small_game(t, column=None)
+            t.write("position.zok", b"0\r\n0\r\n1E+30\r\n")
+            t.start()
+            t.eventually(lambda s: (s.expect_text(18, 1, "  Page: 1E+30 / 1 "),
+                                    [s.expect_row(r, "") for r in range(2, 18)],
+                                    expect_cursor(s, 0, 0, False)), "the empty page 1E+30")
+            t.keys("NPage")
+            s = t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+            check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
+            t.escape_to_banner()
+            expect_equal(t.read("position.zok"), position_bytes(0, 0, 0), "position.zok")
 
 
 # --- the captured listing ------------------------------------------------------
@@ -303,74 +296,63 @@ def listing_garbage():
     return head + b"".join(fields) + b"\xfe" * (101 - len(head)), fields
 
 
-@row("listing: binary garbage: the cut fields are shown; a garbage name stops with Bad file name")
-def _(t):
-    data, fields = listing_garbage()
-    t.make_maps([("ARENA.MAP", 700)])
-    t.write_position(0, 0, 0)
-    t.use_interpreter(data)
-    t.start()
-    glyphs = [f.decode("cp437") for f in fields]
-    glyphs[1] = "\u263a" + glyphs[1][1:]  # code 1 is the smiling face
+class ListingTest(FaultCase):
+    def test_binary_garbage_shows_the_cut_fields_and_a_garbage_name_stops(self):
+        with self.row() as t:
+            data, fields = listing_garbage()
+            t.make_maps([("ARENA.MAP", 700)])
+            t.write_position(0, 0, 0)
+            t.use_interpreter(data)
+            t.start()
+            glyphs = [f.decode("cp437") for f in fields]
+            glyphs[1] = "\u263a" + glyphs[1][1:]  # code 1 is the smiling face
 
-    def shown(s):
-        s.expect_text(2, 1, "".join(glyphs[:5]))
-        s.expect_text(3, 1, "".join(glyphs[5:]))
-        s.expect_row(18, status_row(1, 1, len(fields), 700))
-        expect_cursor(s, 0, 0, True)
-    t.eventually(shown, "the garbage entries in the grid")
-    t.keys("Right")  # onto field 2, whose control byte no file name may hold
-    t.finish_stop("Bad file name")
+            def shown(s):
+                s.expect_text(2, 1, "".join(glyphs[:5]))
+                s.expect_text(3, 1, "".join(glyphs[5:]))
+                s.expect_row(18, status_row(1, 1, len(fields), 700))
+                expect_cursor(s, 0, 0, True)
+            t.eventually(shown, "the garbage entries in the grid")
+            t.keys("Right")  # onto field 2, whose control byte no file name may hold
+            t.finish_stop("Bad file name")
 
+    def test_no_line_feed_at_all_is_the_no_maps_end(self):
+        with self.row() as t:
+            t.make_maps([("ARENA.MAP", 700)])
+            t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
+            t.start()
+            expect_equal(t.wait_exit(), 0, "exit status")
+            check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
 
-@row("listing: no line feed at all: the no-maps end")
-def _(t):
-    t.make_maps([("ARENA.MAP", 700)])
-    t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
-    t.start()
-    expect_equal(t.wait_exit(), 0, "exit status")
-    check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
+    def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
+        with self.row() as t:
+            t.make_maps([("ARENA.MAP", 700)])
+            t.use_interpreter(None)
+            t.start()
+            expect_equal(t.wait_exit(), 0, "exit status")
+            check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
+            expect_equal(t.read("test.zok"), b"", "test.zok")
 
-
-@row("listing: the interpreter writes none: an empty one is made, the no-maps end")
-def _(t):
-    t.make_maps([("ARENA.MAP", 700)])
-    t.use_interpreter(None)
-    t.start()
-    expect_equal(t.wait_exit(), 0, "exit status")
-    check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
-    expect_equal(t.read("test.zok"), b"", "test.zok")
-
-
-@row("listing: more fields than the table holds: 2000 maps kept, the 26th page is empty")
-def _(t):
-    t.make_maps([("M0000.MAP", 100), ("M1920.MAP", 100)])
-    names = [f"M{i:04}.MAP" for i in range(2100)]
-    t.use_interpreter(b"Directory of C:\\.\r\n" + b"".join(entry(n).encode() for n in names)
-                      + b"\n" + b" " * 100 + b"\r\n")
-    t.write_position(0, 0, 0)
-    t.start()
-    t.browser(1, 26, 2000, 0, 0, True, 100)
-    t.keys("PPage")  # the last page: entries 2001 to 2080 lie past the table
-    s = t.eventually(lambda s: (s.expect_text(18, 1, status_row(26, 26, 2000, None)[:56]),
-                                [s.expect_row(r, "") for r in range(2, 18)],
-                                expect_cursor(s, 0, 0, False)), "the 26th page")
-    t.keys("PPage")
-    s = t.browser(25, 26, 2000, 0, 0, True, 100)
-    check_now(s, lambda s: s.expect_text(17, 65, entry(names[1999])), "page 25 ends with map 2000")
-    t.escape_to_banner()
+    def test_more_fields_than_the_table_holds_2000_kept_the_26th_page_empty(self):
+        with self.row() as t:
+            t.make_maps([("M0000.MAP", 100), ("M1920.MAP", 100)])
+            names = [f"M{i:04}.MAP" for i in range(2100)]
+            t.use_interpreter(b"Directory of C:\\.\r\n" + b"".join(entry(n).encode() for n in names)
+                              + b"\n" + b" " * 100 + b"\r\n")
+            t.write_position(0, 0, 0)
+            t.start()
+            t.browser(1, 26, 2000, 0, 0, True, 100)
+            t.keys("PPage")  # the last page: entries 2001 to 2080 lie past the table
+            s = t.eventually(lambda s: (s.expect_text(18, 1, status_row(26, 26, 2000, None)[:56]),
+                                        [s.expect_row(r, "") for r in range(2, 18)],
+                                        expect_cursor(s, 0, 0, False)), "the 26th page")
+            t.keys("PPage")
+            s = t.browser(25, 26, 2000, 0, 0, True, 100)
+            check_now(s, lambda s: s.expect_text(17, 65, entry(names[1999])), "page 25 ends with map 2000")
+            t.escape_to_banner()
 
 
 # --- map files --------------------------------------------------------------
-
-@row("map file: 0 bytes shows Size: 1 KB")
-def _(t):
-    t.make_maps([("EMPTY.MAP", 0)])
-    t.write_position(0, 0, 0)
-    t.start()
-    t.browser(1, 1, 1, 0, 0, True, 0)
-    t.escape_to_banner()
-
 
 # The browser reads the map's size in every pass, so each fault takes the
 # file's place in one step: a file missing even for a moment is another row.
@@ -380,7 +362,7 @@ def exchange(a, b):
     libc = ctypes.CDLL(None, use_errno=True)
     at_fdcwd, rename_exchange = -100, 2
     if libc.renameat2(at_fdcwd, bytes(a), at_fdcwd, bytes(b), rename_exchange) != 0:
-        raise Skip(f"no atomic exchange here: {os.strerror(ctypes.get_errno())}")
+        raise unittest.SkipTest(f"no atomic exchange here: {os.strerror(ctypes.get_errno())}")
 
 
 def make_directory(t, name):
@@ -390,7 +372,7 @@ def make_directory(t, name):
 
 def make_unreadable(t, name):
     if AS_ROOT:
-        raise Skip("root reads a file whatever its mode")
+        raise unittest.SkipTest("root reads a file whatever its mode")
     os.chmod(t.game / name, 0)
 
 
@@ -406,28 +388,35 @@ MAP_FAULTS = [
     ("without read permission", make_unreadable, "Path/File access error"),
 ]
 
-for _what, _break, _text in MAP_FAULTS:
-    @row(f"map file {_what} under the cursor: the stop with {_text}, no position saved")
-    def _(t, break_it=_break, text=_text):
-        start_small(t)
-        before = t.read("position.zok")
-        t.touched.add("ARENA.MAP")
-        break_it(t, "ARENA.MAP")
-        t.finish_stop(text)
-        expect_equal(t.read("position.zok"), before, "position.zok")
+class MapFileTest(FaultCase):
+    def test_0_bytes_shows_size_1_kb(self):
+        with self.row() as t:
+            t.make_maps([("EMPTY.MAP", 0)])
+            t.write_position(0, 0, 0)
+            t.start()
+            t.browser(1, 1, 1, 0, 0, True, 0)
+            t.escape_to_banner()
 
+    def test_a_fault_under_the_cursor_stops_with_its_text_and_saves_no_position(self):
+        for what, break_it, text in MAP_FAULTS:
+            with self.subTest(what), self.row() as t:
+                start_small(t)
+                before = t.read("position.zok")
+                t.touched.add("ARENA.MAP")
+                break_it(t, "ARENA.MAP")
+                t.finish_stop(text)
+                expect_equal(t.read("position.zok"), before, "position.zok")
 
-@row("map file whose reads fail under the cursor: its length is all the status line takes, "
-     "the browser goes on")
-def _(t):
-    start_small(t, column=1)
-    t.touched.add("CASTLE.MAP")
-    make_read_fail(t, "CASTLE.MAP")
-    # The memory file has no length: 0 bytes, where CASTLE.MAP showed 10 KB.
-    t.wait_for(lambda s: s.text(18) == status_row(1, 1, 3, 0), "the length of the new file")
-    time.sleep(0.3)
-    check_now(t.screen(), lambda s: expect_true(not s.find(STOP_PROMPT), "no stop"), "the browser")
-    t.escape_to_banner()
+    def test_reads_failing_under_the_cursor_leave_its_length_and_the_browser_going(self):
+        with self.row() as t:
+            start_small(t, column=1)
+            t.touched.add("CASTLE.MAP")
+            make_read_fail(t, "CASTLE.MAP")
+            # The memory file has no length: 0 bytes, where CASTLE.MAP showed 10 KB.
+            t.wait_for(lambda s: s.text(18) == status_row(1, 1, 3, 0), "the length of the new file")
+            time.sleep(0.3)
+            check_now(t.screen(), lambda s: expect_true(not s.find(STOP_PROMPT), "no stop"), "the browser")
+            t.escape_to_banner()
 
 
 # --- the game directory -------------------------------------------------------
@@ -442,91 +431,89 @@ def make_directory_read_only(t):
     return "Path/File access error"
 
 
-@row("game directory read-only: the listing cannot be made, the stop names why, nothing created")
-def _(t):
-    small_game(t)
-    text = make_directory_read_only(t)  # before the shell enters the directory
-    t.start()
-    t.finish_stop(text)
-    expect_true(not (t.game / "test.zok").exists(), "no test.zok")
+class GameDirectoryTest(FaultCase):
+    def test_read_only_the_listing_cannot_be_made_the_stop_names_why(self):
+        with self.row() as t:
+            small_game(t)
+            text = make_directory_read_only(t)  # before the shell enters the directory
+            t.start()
+            t.finish_stop(text)
+            expect_true(not (t.game / "test.zok").exists(), "no test.zok")
 
+    def test_read_only_with_test_zok_writable_the_browser_runs_escape_stops(self):
+        with self.row() as t:
+            names = small_game(t, column=None)
+            t.write("test.zok", b"")
+            if AS_ROOT:
+                outside = t.root / "test.zok"
+                outside.write_bytes(b"")
+                t.bind_read_only(t.game)
+                t.bind(outside, t.game / "test.zok")
+                text = "Permission denied"
+            else:
+                os.chmod(t.game / "test.zok", 0o666)
+                text = make_directory_read_only(t)
+            t.start()
+            t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+            t.keys("Right")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+            t.keys("Escape")
+            t.finish_stop(text)
+            expect_true(not (t.game / "position.zok").exists(), "no position.zok")
 
-@row("game directory read-only but test.zok writable: the browser runs; Escape stops, no banner")
-def _(t):
-    names = small_game(t, column=None)
-    t.write("test.zok", b"")
-    if AS_ROOT:
-        outside = t.root / "test.zok"
-        outside.write_bytes(b"")
-        t.bind_read_only(t.game)
-        t.bind(outside, t.game / "test.zok")
-        text = "Permission denied"
-    else:
-        os.chmod(t.game / "test.zok", 0o666)
-        text = make_directory_read_only(t)
-    t.start()
-    t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
-    t.keys("Right")
-    t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
-    t.keys("Escape")
-    t.finish_stop(text)
-    expect_true(not (t.game / "position.zok").exists(), "no position.zok")
+    def test_full_disk_at_start_stops_with_disk_full(self):
+        with self.row(allowed={"!bla.bla"}) as t:
+            t.mount_tmpfs(t.game, "64k")
+            small_game(t)
+            t.fill_disk()
+            t.start()
+            t.finish_stop("Disk full")
 
-
-@row("full disk at start: the stop with Disk full", allowed={"!bla.bla"})
-def _(t):
-    t.mount_tmpfs(t.game, "64k")
-    small_game(t)
-    t.fill_disk()
-    t.start()
-    t.finish_stop("Disk full")
-
-
-@row("full disk during the run: P saves the position, then stops with Disk full")
-def _(t):
-    t.mount_tmpfs(t.game, "64k")
-    start_small(t, column=1)
-    t.touched.add("FILLER.DAT")
-    t.fill_disk()
-    t.type("p")
-    t.finish_stop("Disk full")
-    expect_equal(t.read("position.zok"), position_bytes(1, 0, 0), "position.zok saved before the stop")
+    def test_full_disk_during_the_run_p_saves_the_position_then_stops(self):
+        with self.row() as t:
+            t.mount_tmpfs(t.game, "64k")
+            start_small(t, column=1)
+            t.touched.add("FILLER.DAT")
+            t.fill_disk()
+            t.type("p")
+            t.finish_stop("Disk full")
+            expect_equal(t.read("position.zok"), position_bytes(1, 0, 0), "position.zok saved before the stop")
 
 
 # --- the terminal -------------------------------------------------------------
 
-@row("terminal shrunk below 80x25: a one-line notice; keys still act; grown back: repainted")
-def _(t):
-    names = start_small(t)
-    t.tmux("resize-window", "-x", 60, "-y", 20)
-    notice = "Terminal too small: 80x25 needed, 60x20 here"
+class TerminalTest(FaultCase):
+    def test_shrunk_below_80x25_a_notice_keys_still_act_grown_back_repainted(self):
+        with self.row() as t:
+            names = start_small(t)
+            t.tmux("resize-window", "-x", 60, "-y", 20)
+            notice = "Terminal too small: 80x25 needed, 60x20 here"
 
-    def only_notice(s):
-        s.expect_row(1, notice)
-        for r in range(2, 21):
-            s.expect_row(r, "")
-    t.eventually(only_notice, "the notice")
-    t.keys("Right")
-    t.tmux("resize-window", "-x", 70, "-y", 25)
-    t.eventually(lambda s: s.expect_row(1, "Terminal too small: 80x25 needed, 70x25 here"),
-                 "the notice with the new size")
-    t.tmux("resize-window", "-x", 80, "-y", 25)
-    s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
-    check_now(s, lambda s: (expect_grid(s, names, 0), s.expect_text(19, 1, HINT)), "the repaint")
-    t.escape_to_banner()
+            def only_notice(s):
+                s.expect_row(1, notice)
+                for r in range(2, 21):
+                    s.expect_row(r, "")
+            t.eventually(only_notice, "the notice")
+            t.keys("Right")
+            t.tmux("resize-window", "-x", 70, "-y", 25)
+            t.eventually(lambda s: s.expect_row(1, "Terminal too small: 80x25 needed, 70x25 here"),
+                         "the notice with the new size")
+            t.tmux("resize-window", "-x", 80, "-y", 25)
+            s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+            check_now(s, lambda s: (expect_grid(s, names, 0), s.expect_text(19, 1, HINT)), "the repaint")
+            t.escape_to_banner()
 
-
-for _sig in [signal.SIGTERM, signal.SIGHUP]:
-    @row(f"signal: {_sig.name} ends the program, the terminal restored, no position saved")
-    def _(t, sig=_sig):
-        start_small(t)
-        t.keys("Right")
-        t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
-        before = t.read("position.zok")
-        os.kill(t.program_pid(), sig)
-        expect_equal(t.wait_exit(), 128 + sig, "exit status: ended by the signal")
-        expect_equal(t.read("position.zok"), before, "position.zok")
-        check_now(t.screen(), expect_no_banner, "the screen after the signal")
+    def test_sigterm_and_sighup_end_the_program_and_save_no_position(self):
+        for sig in [signal.SIGTERM, signal.SIGHUP]:
+            with self.subTest(sig.name), self.row() as t:
+                start_small(t)
+                t.keys("Right")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+                before = t.read("position.zok")
+                os.kill(t.program_pid(), sig)
+                expect_equal(t.wait_exit(), 128 + sig, "exit status: ended by the signal")
+                expect_equal(t.read("position.zok"), before, "position.zok")
+                check_now(t.screen(), expect_no_banner, "the screen after the signal")
 
 
 # --- a child program ------------------------------------------------------------
@@ -542,41 +529,34 @@ CHILD_ENDS = [
     ("is stopped by Ctrl+C", "sleep 30", "C-c"),
 ]
 
-for _how, _script, _key in CHILD_ENDS:
-    @row(f"child: blood {_how}: the browser comes back and redraws")
-    def _(t, script=_script, key=_key):
-        names = small_game(t, column=1)
-        marker = t.root / "started"
-        (t.bin / "blood").write_text(f"#!/bin/sh\n: > {shlex.quote(str(marker))}\n{script}\n")
-        t.start()
-        t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
-        t.type("p")
-        t.wait_until(marker.exists, "blood to start")
-        if key:
-            time.sleep(0.3)
-            t.keys(key)
+class ChildTest(FaultCase):
+    def test_blood_that_dies_gives_the_terminal_back_and_the_page_is_redrawn(self):
+        for how, script, key in CHILD_ENDS:
+            with self.subTest(how), self.row() as t:
+                names = small_game(t, column=1)
+                marker = t.root / "started"
+                (t.bin / "blood").write_text(f"#!/bin/sh\n: > {shlex.quote(str(marker))}\n{script}\n")
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+                t.type("p")
+                t.wait_until(marker.exists, "blood to start")
+                if key:
+                    time.sleep(0.3)
+                    t.keys(key)
 
-        def redrawn(s):
-            expect_grid(s, names, 0)
-            s.expect_colours(2, 1, 16, 7, 0, "ARENA.MAP in its drawn colours")
-            s.expect_text(19, 1, HINT)
-        s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
-        check_now(s, redrawn, "the page after the game")
-        expect_equal(t.cursor()[0], 0, "cursor hidden again")
-        expect_equal(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
-                     ["0", "0"], "main screen, no mouse reports")
-        t.keys("Right")  # keys reach the browser again, one at a time
-        t.browser(1, 1, 3, 2, 0, True, SMALL_SIZES[names[2]])
-        t.escape_to_banner()
-
-
-# ----------------------------------------------------------------------------
-# Runner
-
-
-def main():
-    return e2e.run_suite(ROWS, __doc__.splitlines()[0], harness=Harness, prefix="glbad-tmux-")
+                def redrawn(s):
+                    expect_grid(s, names, 0)
+                    s.expect_colours(2, 1, 16, 7, 0, "ARENA.MAP in its drawn colours")
+                    s.expect_text(19, 1, HINT)
+                s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+                check_now(s, redrawn, "the page after the game")
+                expect_equal(t.cursor()[0], 0, "cursor hidden again")
+                expect_equal(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
+                             ["0", "0"], "main screen, no mouse reports")
+                t.keys("Right")  # keys reach the browser again, one at a time
+                t.browser(1, 1, 3, 2, 0, True, SMALL_SIZES[names[2]])
+                t.escape_to_banner()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__.splitlines()[0]))
