@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Bad input and faults, end to end: the real binary in tmux (harness.py)
-given broken position files, broken listings, map files that
-cannot be read, a read-only or full game directory, a terminal that shrinks,
-end signals and a game that dies. Every row states its outcome, and after
-every row the terminal is checked to be restored (cursor shown, echo and line
-mode back, colours reset) and the game directory to hold nothing new or
-changed beyond the program's own files.
+"""Bad input and faults, end to end: the real binary in tmux given broken
+position files, broken listings, map files that cannot be read, a read-only
+or full game directory, a terminal that shrinks, end signals and a game that
+dies. Every row states its outcome, and after every row the terminal is
+checked to be restored (cursor shown, echo and line mode back, colours
+reset) and the game directory to hold nothing new or changed beyond the
+program's own files.
 
     bad_inputs.py --binary build/gravelantern [-k TEXT ...] [-j JOBS] [-v]
 
@@ -27,17 +27,15 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness as e2e  # noqa: E402
-from harness import (HEADER, HINT, NO_MAPS, SMALL_SIZES, WAIT_SECONDS,  # noqa: E402
-                     CaseFailure, Mismatch, TmuxCase, banner_check, check_now, entry,
-                     expect_cursor, expect_equal, expect_grid, expect_true, main, position_bytes,
-                     slow, small_game, start_small, status_row)
+from harness import (MAP_COLOURS, SMALL_KB, Harness, TmuxCase,  # noqa: E402
+                     check_now, entry, expect_banner, expect_cursor, expect_grid, expect_header,
+                     expect_hint, expect_no_banner, expect_status, main, slow, small_game,
+                     start_small)
 
 # What the program itself may create or rewrite in the game directory.
 OWN_FILES = {"test.zok", "position.zok", "zok!temp.ini", "zok!temp.bat", "!maplist.txt"}
-STOP_PROMPT = "Hit any key to return to system"
+NO_MAPS = "No maps in folder"  # the marker of the no-maps end
 AS_ROOT = os.geteuid() == 0
-
 
 # A stand-in for the DOS interpreter (COMSPEC): the preparatory commands as
 # DOS does them, and for the listing a copy of bytes the row prepared (or no
@@ -51,14 +49,13 @@ esac
 """
 
 
-class FaultHarness(e2e.Harness):
+class FaultHarness(Harness):
     def __init__(self, binary, tmux_dir):
         super().__init__(binary, tmux_dir)
         self.mounts = []
         self.before = None
         self.touched = set()  # names the row itself changes behind the program
         self.comspec = None
-        self.ended = False
 
     def close(self):
         for target in reversed(self.mounts):
@@ -81,14 +78,16 @@ class FaultHarness(e2e.Harness):
                     files[p.name] = f"<unreadable: {e.strerror}>"
         return files
 
+    def command_line(self, redirect=""):
+        prefix = f"COMSPEC={shlex.quote(str(self.comspec))} " if self.comspec else ""
+        return prefix + super().command_line(redirect)
+
     def start(self, redirect=""):
         if not self.opened:
             self.open()
         if self.before is None:
             self.before = self.snapshot_files()
-        self.runs += 1
-        prefix = f"COMSPEC={shlex.quote(str(self.comspec))} " if self.comspec else ""
-        self.shell(f'{prefix}"$GL"{redirect}; echo EXIT{self.runs}=$?')
+        super().start(redirect)
 
     def use_interpreter(self, listing):
         """Runs the program with the stand-in interpreter; `listing` None: no listing."""
@@ -130,55 +129,33 @@ class FaultHarness(e2e.Harness):
 
     def finish_stop(self, text):
         """Waits for the stop with `text`, presses keys until the program ends."""
-        s = self.wait_for(lambda s: s.find(text) and s.find(STOP_PROMPT), f"the stop with {text!r}")
-        check_now(s, lambda s: expect_no_banner(s), "the stop")
-        deadline = time.monotonic() + WAIT_SECONDS
-        while not any(f"EXIT{self.runs}=" in line for line in self.screen().lines):
-            expect_true(time.monotonic() < deadline, "the program did not end after a key")
-            self.type("x")
-            time.sleep(0.3)
-        expect_equal(self.wait_exit(), 0, "exit status after the stop")
+        s = self.wait_for(lambda s: s.find(text), f"the stop with {text!r}")
+        check_now(s, expect_no_banner, "the stop")
+        if self.press_until_exit() != 0:
+            raise AssertionError("exit status after the stop")
         return s
 
     def escape_to_banner(self):
         self.keys("Escape")
-        expect_equal(self.wait_exit(), 0, "exit status")
-        check_now(self.screen(), banner_check, "exit banner")
+        if self.wait_exit() != 0:
+            raise AssertionError("exit status after Escape")
+        check_now(self.screen(), expect_banner, "exit banner")
 
-
-def expect_no_banner(s):
-    if s.find("Let's make things"):
-        raise Mismatch("the exit banner is shown")
-
-
-def expect_terminal_restored(t):
-    """Cursor shown, echo and line mode on, and the shell's text after the
-    program in the terminal's default colours."""
-    expect_equal(t.cursor()[0], 1, "terminal cursor visible")
-    t.shell("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(echo|icanon)' | tr '\\n' ' '; echo :STTY")
-    s = t.wait_for(lambda s: any(line.rstrip().endswith(":STTY") and "echo" in line
-                                 for line in s.lines), "stty output")
-    row = next(r for r, line in enumerate(s.lines, 1)
-               if line.rstrip().endswith(":STTY") and "echo" in line)
-    expect_equal(sorted(s.text(row).split()[:-1]), ["echo", "icanon"], "terminal modes after the end")
-    for c in s.cells[row - 1][:len(s.text(row).rstrip())]:
-        if (c.fg, c.bg, c.blink, c.bold) != (None, None, False, False):
-            raise CaseFailure(f"colours not reset after the end: {c.ch!r} is "
-                              f"{e2e.describe(c.fg, c.bg, c.blink)}{' bold' if c.bold else ''}")
-
-
-def expect_files_kept(t, allowed=()):
-    """Files that are not the program's own are as before, and nothing new but
-    the program's own files (and `allowed`) appeared."""
-    after = t.snapshot_files()
-    own = OWN_FILES | set(allowed)
-    for name, before in t.before.items():
-        if name in own or name in t.touched:
-            continue
-        expect_true(name in after, f"{name} is still there")
-        expect_true(after[name] == before, f"{name} is unchanged")
-    new = sorted(set(after) - set(t.before) - own - t.touched)
-    expect_equal(new, [], "new files in the game directory")
+    def expect_files_kept(self, allowed=()):
+        """Files that are not the program's own are as before, and nothing new
+        but the program's own files (and `allowed`) appeared."""
+        after = self.snapshot_files()
+        own = OWN_FILES | set(allowed)
+        for name, before in self.before.items():
+            if name in own or name in self.touched:
+                continue
+            if name not in after:
+                raise AssertionError(f"{name} is gone")
+            if after[name] != before:
+                raise AssertionError(f"{name} has changed")
+        new = sorted(set(after) - set(self.before) - own - self.touched)
+        if new:
+            raise AssertionError(f"new files in the game directory: {new}")
 
 
 class FaultCase(TmuxCase):
@@ -189,35 +166,14 @@ class FaultCase(TmuxCase):
         """One row: after its body the terminal and the files are checked."""
         with self.world() as t:
             yield t
-            expect_terminal_restored(t)
-            expect_files_kept(t, allowed)
+            t.expect_restored()
+            t.expect_files_kept(allowed)
 
 
-# --- position file ----------------------------------------------------------
-
-def pass_result(column, row_, page, maps):
-    """The cursor after the first pass: the wraps of the pass on the values as
-    they stand (a column past 4: column 0 and one row down; a row below 0:
-    row 15 and a page back, wrapping to the last page)."""
-    last = maps // 80
-    if column < 0:
-        column, row_ = 4, row_ - 1
-    elif column > 4:
-        column, row_ = 0, row_ + 1
-    if row_ < 0:
-        row_, page = 15, page - 1
-        if page < 0:
-            page = last
-    elif row_ > 15:
-        row_, page = 0, page + 1
-        if page * 80 > maps:
-            page = 0
-    return column, row_, page
-
-
-# Position file bytes and the cursor (column, row, page) after the first
-# pass, which is also what Escape then saves. A file that holds no number
-# where one is expected starts at column 0, row 0, page 0.
+# Position file bytes and the cursor (column, row, page) after the first pass,
+# which is also what Escape then saves. A file that holds no number where one
+# is expected starts at column 0, row 0, page 0; values out of range are
+# taken as they stand and wrapped by the pass.
 POSITION_ROWS = [
     ("text where numbers belong", b"garbage, not numbers\r\n\x00\xff\r\n", (0, 0, 0)),
     ("an empty file", b"", (0, 0, 0)),
@@ -225,9 +181,9 @@ POSITION_ROWS = [
     ("only blanks and line ends", b"   \r\n\r\n  \r\n", (0, 0, 0)),
     ("binary garbage", bytes(range(256)), (0, 0, 0)),
     ("the three numbers on one line", b"2, 0 0\r\n", (2, 0, 0)),
-    ("negative values", b"-1\r\n-3\r\n-2\r\n", pass_result(-1, -3, -2, 3)),
-    ("a column far past 4", b"1000000\r\n3\r\n0\r\n", pass_result(1000000, 3, 0, 3)),
-    ("a row past 15", b"1\r\n99\r\n0\r\n", pass_result(1, 99, 0, 3)),
+    ("negative values", b"-1\r\n-3\r\n-2\r\n", (4, 15, 0)),  # column 4 a row up, the last page
+    ("a column far past 4", b"1000000\r\n3\r\n0\r\n", (0, 4, 0)),  # column 0 a row down
+    ("a row past 15", b"1\r\n99\r\n0\r\n", (1, 0, 0)),  # row 0, next page past the last: 0
 ]
 
 
@@ -241,53 +197,49 @@ class PositionFileTest(FaultCase):
                 t.start()
 
                 def check(s):
-                    s.expect_row(1, HEADER)
-                    s.expect_text(19, 1, HINT)
+                    expect_header(s)
+                    expect_hint(s)
                     column, row_, page = cursor
                     expect_grid(s, names, page)
                     on_map = page == 0 and row_ == 0 and column < len(names)
-                    s.expect_row(18, status_row(page + 1, 1, 3,
-                                                SMALL_SIZES[names[column]] if on_map else None))
+                    expect_status(s, page + 1, 1, 3, SMALL_KB[names[column]] if on_map else None)
                     expect_cursor(s, column, row_, on_map)
                 t.eventually(check, "the browser")
                 t.escape_to_banner()
-                expect_equal(t.read("position.zok"), position_bytes(*cursor), "position.zok")
+                self.assertEqual(t.saved_position(), [str(n) for n in cursor], "position.zok")
 
     def test_fractional_values_are_kept_as_they_stand_and_saved_back_unchanged(self):
         with self.row() as t:
             small_game(t, column=None)
             t.write("position.zok", b"1.5\r\n2.5\r\n0.5\r\n")
             t.start()
-            # Page 0.5 shows as page 1.5 in the print format.
-            t.eventually(lambda s: (s.expect_row(1, HEADER),
-                                    s.expect_text(18, 1, "  Page: 1.5 / 1 "),
-                                    s.expect_text(18, 29, "Maps found: 3 ")), "the browser on page 0.5")
+            # Page 0.5 shows as page 1.5.
+            t.eventually(lambda s: (expect_header(s), expect_status(s, 1.5, 1, 3)),
+                         "the browser on page 0.5")
             t.escape_to_banner()
             # The data form writes no zero before the point.
-            expect_equal(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
+            self.assertEqual(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
 
     def test_a_page_far_past_the_table_shows_empty_cells_page_down_goes_to_page_1(self):
         with self.row() as t:
             names = small_game(t, column=None)
             t.write("position.zok", b"0\r\n0\r\n1E+30\r\n")
             t.start()
-            t.eventually(lambda s: (s.expect_text(18, 1, "  Page: 1E+30 / 1 "),
-                                    [s.expect_row(r, "") for r in range(2, 18)],
+            t.eventually(lambda s: (expect_status(s, "1E+30", 1, 3),
+                                    [s.expect_blank(r) for r in range(2, 18)],
                                     expect_cursor(s, 0, 0, False)), "the empty page 1E+30")
             t.keys("NPage")
-            s = t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+            s = t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
             check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
             t.escape_to_banner()
-            expect_equal(t.read("position.zok"), position_bytes(0, 0, 0), "position.zok")
+            self.assertEqual(t.saved_position(), ["0", "0", "0"], "position.zok")
 
-
-# --- the captured listing ------------------------------------------------------
 
 def listing_garbage():
-    """A first line, then ARENA.MAP as field 1, then 16-byte fields of
-    random bytes (no "~", a control byte first in field 2), then a tail that
-    makes 101 bytes with the first line: the cut yields ARENA.MAP and the
-    garbage fields, byte for byte."""
+    """A first line, then ARENA.MAP as field 1, then 16-byte fields of random
+    bytes (no "~", a control byte first in field 2), then a tail that makes
+    101 bytes with the first line: the cut yields ARENA.MAP and the garbage
+    fields, byte for byte."""
     rng = random.Random(6)
     pool = [b for b in range(33, 255) if b not in b"~\x7f"]
     fields = [b"ARENA.MAP".ljust(16), b"\x01" + bytes(rng.choice(pool) for _ in range(15))]
@@ -298,6 +250,8 @@ def listing_garbage():
 
 class ListingTest(FaultCase):
     def test_binary_garbage_shows_the_cut_fields_and_a_garbage_name_stops(self):
+        """The fields as the terminal shows their code page 437 glyphs; the one
+        that holds a control byte is no file name: "Bad file name"."""
         with self.row() as t:
             data, fields = listing_garbage()
             t.make_maps([("ARENA.MAP", 700)])
@@ -310,7 +264,7 @@ class ListingTest(FaultCase):
             def shown(s):
                 s.expect_text(2, 1, "".join(glyphs[:5]))
                 s.expect_text(3, 1, "".join(glyphs[5:]))
-                s.expect_row(18, status_row(1, 1, len(fields), 700))
+                expect_status(s, 1, 1, len(fields), SMALL_KB["ARENA.MAP"])
                 expect_cursor(s, 0, 0, True)
             t.eventually(shown, "the garbage entries in the grid")
             t.keys("Right")  # onto field 2, whose control byte no file name may hold
@@ -321,17 +275,17 @@ class ListingTest(FaultCase):
             t.make_maps([("ARENA.MAP", 700)])
             t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
             t.start()
-            expect_equal(t.wait_exit(), 0, "exit status")
-            check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+            self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
 
     def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
         with self.row() as t:
             t.make_maps([("ARENA.MAP", 700)])
             t.use_interpreter(None)
             t.start()
-            expect_equal(t.wait_exit(), 0, "exit status")
-            check_now(t.screen(), lambda s: s.expect_text(2, 1, NO_MAPS), "the no-maps end")
-            expect_equal(t.read("test.zok"), b"", "test.zok")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+            self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
+            self.assertEqual(t.read("test.zok"), b"", "test.zok")
 
     def test_more_fields_than_the_table_holds_2000_kept_the_26th_page_empty(self):
         with self.row() as t:
@@ -341,18 +295,16 @@ class ListingTest(FaultCase):
                               + b"\n" + b" " * 100 + b"\r\n")
             t.write_position(0, 0, 0)
             t.start()
-            t.browser(1, 26, 2000, 0, 0, True, 100)
+            t.browser(1, 26, 2000, 0, 0, True, 1)
             t.keys("PPage")  # the last page: entries 2001 to 2080 lie past the table
-            s = t.eventually(lambda s: (s.expect_text(18, 1, status_row(26, 26, 2000, None)[:56]),
-                                        [s.expect_row(r, "") for r in range(2, 18)],
-                                        expect_cursor(s, 0, 0, False)), "the 26th page")
+            t.eventually(lambda s: (expect_status(s, 26, 26, 2000, None),
+                                    [s.expect_blank(r) for r in range(2, 18)],
+                                    expect_cursor(s, 0, 0, False)), "the 26th page")
             t.keys("PPage")
-            s = t.browser(25, 26, 2000, 0, 0, True, 100)
+            s = t.browser(25, 26, 2000, 0, 0, True, 1)
             check_now(s, lambda s: s.expect_text(17, 65, entry(names[1999])), "page 25 ends with map 2000")
             t.escape_to_banner()
 
-
-# --- map files --------------------------------------------------------------
 
 # The browser reads the map's size in every pass, so each fault takes the
 # file's place in one step: a file missing even for a moment is another row.
@@ -388,13 +340,14 @@ MAP_FAULTS = [
     ("without read permission", make_unreadable, "Path/File access error"),
 ]
 
+
 class MapFileTest(FaultCase):
     def test_0_bytes_shows_size_1_kb(self):
         with self.row() as t:
             t.make_maps([("EMPTY.MAP", 0)])
             t.write_position(0, 0, 0)
             t.start()
-            t.browser(1, 1, 1, 0, 0, True, 0)
+            t.browser(1, 1, 1, 0, 0, True, 1)
             t.escape_to_banner()
 
     def test_a_fault_under_the_cursor_stops_with_its_text_and_saves_no_position(self):
@@ -405,7 +358,7 @@ class MapFileTest(FaultCase):
                 t.touched.add("ARENA.MAP")
                 break_it(t, "ARENA.MAP")
                 t.finish_stop(text)
-                expect_equal(t.read("position.zok"), before, "position.zok")
+                self.assertEqual(t.read("position.zok"), before, "position.zok")
 
     def test_reads_failing_under_the_cursor_leave_its_length_and_the_browser_going(self):
         with self.row() as t:
@@ -413,13 +366,12 @@ class MapFileTest(FaultCase):
             t.touched.add("CASTLE.MAP")
             make_read_fail(t, "CASTLE.MAP")
             # The memory file has no length: 0 bytes, where CASTLE.MAP showed 10 KB.
-            t.wait_for(lambda s: s.text(18) == status_row(1, 1, 3, 0), "the length of the new file")
+            t.eventually(lambda s: expect_status(s, 1, 1, 3, 1), "the length of the new file")
             time.sleep(0.3)
-            check_now(t.screen(), lambda s: expect_true(not s.find(STOP_PROMPT), "no stop"), "the browser")
+            check_now(t.screen(), lambda s: (expect_status(s, 1, 1, 3, 1), expect_hint(s)),
+                      "still the browser")
             t.escape_to_banner()
 
-
-# --- the game directory -------------------------------------------------------
 
 def make_directory_read_only(t):
     """Root: a read-only mount (EROFS, "Permission denied"); otherwise no
@@ -438,9 +390,10 @@ class GameDirectoryTest(FaultCase):
             text = make_directory_read_only(t)  # before the shell enters the directory
             t.start()
             t.finish_stop(text)
-            expect_true(not (t.game / "test.zok").exists(), "no test.zok")
+            self.assertFalse((t.game / "test.zok").exists(), "no test.zok")
 
     def test_read_only_with_test_zok_writable_the_browser_runs_escape_stops(self):
+        """No banner, no position file."""
         with self.row() as t:
             names = small_game(t, column=None)
             t.write("test.zok", b"")
@@ -454,12 +407,12 @@ class GameDirectoryTest(FaultCase):
                 os.chmod(t.game / "test.zok", 0o666)
                 text = make_directory_read_only(t)
             t.start()
-            t.browser(1, 1, 3, 0, 0, True, SMALL_SIZES[names[0]])
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
             t.keys("Right")
-            t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
             t.keys("Escape")
             t.finish_stop(text)
-            expect_true(not (t.game / "position.zok").exists(), "no position.zok")
+            self.assertFalse((t.game / "position.zok").exists(), "no position.zok")
 
     def test_full_disk_at_start_stops_with_disk_full(self):
         with self.row(allowed={"!bla.bla"}) as t:
@@ -477,30 +430,27 @@ class GameDirectoryTest(FaultCase):
             t.fill_disk()
             t.type("p")
             t.finish_stop("Disk full")
-            expect_equal(t.read("position.zok"), position_bytes(1, 0, 0), "position.zok saved before the stop")
+            self.assertEqual(t.saved_position(), ["1", "0", "0"], "position.zok saved before the stop")
 
-
-# --- the terminal -------------------------------------------------------------
 
 class TerminalTest(FaultCase):
     def test_shrunk_below_80x25_a_notice_keys_still_act_grown_back_repainted(self):
         with self.row() as t:
             names = start_small(t)
             t.tmux("resize-window", "-x", 60, "-y", 20)
-            notice = "Terminal too small: 80x25 needed, 60x20 here"
 
             def only_notice(s):
-                s.expect_row(1, notice)
+                s.expect_row(1, "Terminal too small: 80x25 needed, 60x20 here")
                 for r in range(2, 21):
-                    s.expect_row(r, "")
+                    s.expect_blank(r)
             t.eventually(only_notice, "the notice")
             t.keys("Right")
             t.tmux("resize-window", "-x", 70, "-y", 25)
             t.eventually(lambda s: s.expect_row(1, "Terminal too small: 80x25 needed, 70x25 here"),
                          "the notice with the new size")
             t.tmux("resize-window", "-x", 80, "-y", 25)
-            s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
-            check_now(s, lambda s: (expect_grid(s, names, 0), s.expect_text(19, 1, HINT)), "the repaint")
+            s = t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            check_now(s, lambda s: (expect_grid(s, names, 0), expect_hint(s)), "the repaint")
             t.escape_to_banner()
 
     def test_sigterm_and_sighup_end_the_program_and_save_no_position(self):
@@ -508,15 +458,13 @@ class TerminalTest(FaultCase):
             with self.subTest(sig.name), self.row() as t:
                 start_small(t)
                 t.keys("Right")
-                t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
                 before = t.read("position.zok")
                 os.kill(t.program_pid(), sig)
-                expect_equal(t.wait_exit(), 128 + sig, "exit status: ended by the signal")
-                expect_equal(t.read("position.zok"), before, "position.zok")
+                self.assertEqual(t.wait_exit(), 128 + sig, "exit status: ended by the signal")
+                self.assertEqual(t.read("position.zok"), before, "position.zok")
                 check_now(t.screen(), expect_no_banner, "the screen after the signal")
 
-
-# --- a child program ------------------------------------------------------------
 
 # A stand-in for blood that leaves the terminal in a mess and then dies: raw
 # mode without echo, bold reverse red, no cursor, no autowrap, the line
@@ -529,6 +477,7 @@ CHILD_ENDS = [
     ("is stopped by Ctrl+C", "sleep 30", "C-c"),
 ]
 
+
 class ChildTest(FaultCase):
     def test_blood_that_dies_gives_the_terminal_back_and_the_page_is_redrawn(self):
         for how, script, key in CHILD_ENDS:
@@ -537,7 +486,7 @@ class ChildTest(FaultCase):
                 marker = t.root / "started"
                 (t.bin / "blood").write_text(f"#!/bin/sh\n: > {shlex.quote(str(marker))}\n{script}\n")
                 t.start()
-                t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
                 t.type("p")
                 t.wait_until(marker.exists, "blood to start")
                 if key:
@@ -546,15 +495,15 @@ class ChildTest(FaultCase):
 
                 def redrawn(s):
                     expect_grid(s, names, 0)
-                    s.expect_colours(2, 1, 16, 7, 0, "ARENA.MAP in its drawn colours")
-                    s.expect_text(19, 1, HINT)
-                s = t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES[names[1]])
+                    s.expect_colours(2, 1, 16, MAP_COLOURS, "ARENA.MAP in its drawn colours")
+                    expect_hint(s)
+                s = t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
                 check_now(s, redrawn, "the page after the game")
-                expect_equal(t.cursor()[0], 0, "cursor hidden again")
-                expect_equal(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
-                             ["0", "0"], "main screen, no mouse reports")
+                self.assertEqual(t.cursor()[0], 0, "cursor hidden again")
+                self.assertEqual(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
+                                 ["0", "0"], "main screen, no mouse reports")
                 t.keys("Right")  # keys reach the browser again, one at a time
-                t.browser(1, 1, 3, 2, 0, True, SMALL_SIZES[names[2]])
+                t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
                 t.escape_to_banner()
 
 

@@ -4,6 +4,12 @@ Each test gets a fresh game directory with maps made here, stand-in blood and
 mapedit programs that note how they were started (and what the screen showed
 at that moment), and a tmux server of its own, so tests run side by side.
 
+The screen is read as the terminal emulator shows it: its text, and the
+colours, blink and bold of every cell. The words and the layout of the
+program's screens are pinned by the unit tests; the tests here read values
+(page, count, size), names from their own fixtures, and colours, and they
+check what only a real terminal shows.
+
 `main()` runs the unittest test cases of the calling module in parallel.
 """
 
@@ -32,103 +38,35 @@ DOS_NAMES = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "light
              "dark grey", "light blue", "light green", "light cyan", "light red",
              "light magenta", "yellow", "white"]
 
-HEADER = "  GRAVELANTERN v1.0 - map browser and launcher for Blood".ljust(COLS)
-HINT = "  Press [F1] for help"
-NO_MAPS = "  Error: No maps in folder!"
-DASHES_60 = "-" * 60
-CRLF = "\r\n"
+# DOS colours of the parts of the page, as (foreground, background); a
+# foreground of 16 or more blinks.
+HEADER_COLOURS = (14, 4)
+MAP_COLOURS = (7, 0)
+NEWBOARD_COLOURS = (14, 0)
+BAR_ON_MAP = (0, 2)
+BAR_ON_EMPTY = (7 + 16, 5)
+HINT_COLOURS = (12, 1)
+MESSAGE_COLOURS = (14, 4)  # refusals and the delete question
+BOX_COLOURS = (1, 7)       # help and about
 
-HELP_ROWS = {
-    3: "         [ESC] = quit",
-    4: "  [PAGE UP/DN] = cycle through pages",
-    5: "        [HOME] = goto first map",
-    6: "        [CRSR] = move cursor",
-    7: "",
-    8: "           [P] = play",
-    9: "           [\\] = play quick",
-    10: "           [M] = play without monsters",
-    11: "",
-    12: "           [E] = edit map",
-    13: "         [DEL] = delete map",
-    14: "           [U] = update browser",
-    15: "           [Z] = write directory to textfile",
-}
-ABOUT_ROWS = {
-    3: "",
-    4: "    This product was written in march 2011 with the main goal of making",
-    5: "    the process between playing and editing maps considerably more pleasant.",
-    6: "    To all newcomers: don't be surprised if this little piece of software",
-    7: "    becomes your main hub for all Blood related activities from now on! \u263a",
-    8: "",
-    9: "    Have loads of fun,",
-    10: "    VARNEK/ZOK",
-    11: "",
-    12: "",
-    13: "",
-}
+CRLF = b"\r\n"
 
-REFUSALS = {
-    "play": "  Did a gargoyle just pee in your eyes? There's no map to play here!",
-    "quick": "  Did you just trip over a delirium shroom? There's no map to play here!",
-    "monsters": "  So you wanna play without monsters ey? That's easy when the map is missing!",
-    "delete": "  Did a zombie just eat your brain? There's nothing to delete here!",
-}
+# Where the program's state is read: row 18, as page, pages, count and the
+# size figure in KB ("------" for an empty cell).
+STATUS = re.compile(r"  Page: (\S+) / (\S+) +Maps found: (\S+) +Size: (-+|\d+)")
 
 
 class Mismatch(AssertionError):
-    """What the screen or a file shows differs from what is expected."""
-
-
-class CaseFailure(AssertionError):
-    pass
+    """What the screen shows differs from what is expected (for now)."""
 
 
 # ----------------------------------------------------------------------------
-# Expected values
+# Expected values from the tests' own fixtures
 
 
 def entry(name):
+    """A map name as the table and the grid hold it."""
     return name.ljust(16)
-
-
-def number(n):
-    return f" {n} "
-
-
-def size_part(size):
-    return "Size: ------" if size is None else f"Size:{number(size // 1024 + 1)}KB    "
-
-
-def status_row(page, pages, count, size):
-    """Row 18 right after a redraw and one pass; `size` None for an empty cell."""
-    text = ("  Page:" + number(page) + "/" + number(pages)).ljust(28)
-    text += ("Maps found:" + number(count)).ljust(28)
-    return (text + size_part(size)).ljust(COLS)
-
-
-def position_bytes(column, row, page):
-    lines = [str(column), str(row), str(page), "", DASHES_60,
-             "  GRAVELANTERN v1.0 browser position", DASHES_60,
-             "  Do NOT modify this file, it is parsed by the map browser!"]
-    return "".join(line + CRLF for line in lines).encode()
-
-
-def episode_bytes(name):
-    e = entry(name)
-    lines = [DASHES_60, "  Episode file written by GRAVELANTERN v1.0", DASHES_60, "",
-             "[EPISODE1]", "Title = " + e, "Map1 = " + e, "[" + e + "]", "Title = " + e]
-    return "".join(line + CRLF for line in lines).encode()
-
-
-BATCH_BYTES = b"Blood -ini zok!temp.ini\r\n"
-
-
-def map_list_bytes(date, names):
-    lines = ["-" * 46, "  This file was generated on " + date + " with",
-             "  GRAVELANTERN v1.0", "-" * 46, "",
-             "Total number of maps:" + number(len(names)), ""]
-    lines += [entry(n) for n in names]
-    return "".join(line + CRLF for line in lines).encode()
 
 
 def grid_rows(names, page):
@@ -140,16 +78,9 @@ def grid_rows(names, page):
     return rows
 
 
-def catalogue(count):
-    """Names in listing order with sizes: three small maps, NEWBOARD.MAP as
-    entry 4, then empty maps, the last one 1 MiB (a four-digit size)."""
-    sized = [("A000.MAP", 1024), ("A001.MAP", 1023), ("A002.MAP", 23456),
-             ("NEWBOARD.MAP", 2100)]
-    sized += [(f"Z{i:03}.MAP", 0) for i in range(4, count)]
-    sized = sized[:count]
-    name, _ = sized[-1]
-    sized[-1] = (name, 1024 * 1024)
-    return sized
+def position_numbers(data):
+    """The cursor column, row and page a position file starts with."""
+    return [line.decode() for line in data.split(CRLF)[:3]] if data is not None else None
 
 
 # ----------------------------------------------------------------------------
@@ -236,6 +167,12 @@ def parse_cells(raw):
     return grid
 
 
+def ansi_colours(colours):
+    """The emulator's (foreground, background, blink) for DOS colours."""
+    fg, bg = colours
+    return ANSI_OF_DOS[fg % 8] + (8 if fg % 16 >= 8 else 0), ANSI_OF_DOS[bg % 8], fg >= 16
+
+
 def describe(fg, bg, blink):
     def name(c):
         if isinstance(c, int) and 0 <= c < 16:
@@ -254,6 +191,10 @@ class Screen:
     def text(self, row):
         return self.lines[row - 1]
 
+    def extent(self, row):
+        """The last column of `row` that holds text, 0 for a blank row."""
+        return len(self.text(row).rstrip())
+
     def find(self, needle):
         for r, line in enumerate(self.lines, 1):
             c = line.find(needle)
@@ -264,6 +205,13 @@ class Screen:
     def dump(self):
         return "\n".join(f"{r:2}|{line.rstrip()}" for r, line in enumerate(self.lines, 1))
 
+    def status(self):
+        """Row 18 as (page, pages, count, size in KB)."""
+        m = STATUS.match(self.text(18))
+        if not m:
+            raise Mismatch(f"row 18 is no status line: {self.text(18).rstrip()!r}")
+        return m.groups()
+
     def expect_text(self, row, column, text):
         got = self.text(row)[column - 1:column - 1 + len(text)]
         if got != text:
@@ -272,9 +220,16 @@ class Screen:
     def expect_row(self, row, text):
         self.expect_text(row, 1, text.ljust(COLS))
 
-    def expect_colours(self, row, first, last, fg, bg, what=""):
-        """Cells `first`..`last` of `row` in DOS colours fg on bg (fg >= 16 blinks)."""
-        want = (ANSI_OF_DOS[fg % 8] + (8 if fg % 16 >= 8 else 0), ANSI_OF_DOS[bg % 8], fg >= 16)
+    def expect_blank(self, row):
+        self.expect_row(row, "")
+
+    def expect_written(self, row, what):
+        if not self.extent(row):
+            raise Mismatch(f"{what}: row {row} is blank")
+
+    def expect_colours(self, row, first, last, colours, what=""):
+        """Cells `first`..`last` of `row` in DOS colours (foreground, background)."""
+        want = ansi_colours(colours)
         for col in range(first, last + 1):
             c = self.cells[row - 1][col - 1]
             got = (c.fg, c.bg, c.blink)
@@ -282,6 +237,20 @@ class Screen:
                 raise Mismatch(
                     f"{what + ': ' if what else ''}row {row} column {col} ({c.ch!r}) is "
                     f"{describe(*got)}{' bold' if c.bold else ''}, want {describe(*want)}")
+
+    def expect_runs(self, row, runs, what):
+        """The text of `row` in runs of the DOS colours `runs`, left to right."""
+        got = []
+        for col in range(1, self.extent(row) + 1):
+            c = self.cells[row - 1][col - 1]
+            colours = (c.fg, c.bg, c.blink, c.bold)
+            if not got or got[-1] != colours:
+                got.append(colours)
+        want = [ansi_colours(r) + (False,) for r in runs]
+        if got != want:
+            def names(cells):
+                return [describe(*c[:3]) + (" bold" if c[3] else "") for c in cells]
+            raise Mismatch(f"{what}: row {row} in {names(got)}, want {names(want)}")
 
 
 def expect_grid(s, names, page):
@@ -297,18 +266,72 @@ def cell_columns(column):
 def expect_cursor(s, column, row, on_map):
     first, last = cell_columns(column)
     if on_map:
-        s.expect_colours(row + 2, first, last, 0, 2, "cursor bar on a map")
+        s.expect_colours(row + 2, first, last, BAR_ON_MAP, "cursor bar on a map")
     else:
-        s.expect_colours(row + 2, first, last, 7 + 16, 5, "cursor bar on an empty cell")
+        s.expect_colours(row + 2, first, last, BAR_ON_EMPTY, "cursor bar on an empty cell")
 
 
-def expect_browser(s, page, pages, count, size):
-    s.expect_row(1, HEADER)
-    s.expect_row(18, status_row(page, pages, count, size))
+def expect_status(s, page, pages, count, kb="any"):
+    """Row 18 with these values; `kb` None for an empty cell, "any" for any size."""
+    got = s.status()
+    want = (str(page), str(pages), str(count), "------" if kb is None else str(kb))
+    if got[:3] != want[:3] or (kb != "any" and got[3] != want[3]):
+        raise Mismatch(f"status line: want {want}, got {got}")
+
+
+def expect_header(s):
+    s.expect_written(1, "header")
+    s.expect_colours(1, 1, COLS, HEADER_COLOURS, "header")
+
+
+def expect_hint(s, rest=None):
+    """Row 19 holds the help hint: its text light red on the blue row, the
+    rest of the row in `rest` (None: any colour on blue)."""
+    s.expect_written(19, "help hint")
+    s.expect_runs(19, [HINT_COLOURS], "help hint")
+    if rest is not None:
+        s.expect_colours(19, s.extent(19) + 1, COLS, rest, "the row after the hint")
+        return
+    for col in range(s.extent(19) + 1, COLS + 1):
+        c = s.cells[18][col - 1]
+        if c.bg != ANSI_OF_DOS[1]:
+            raise Mismatch(f"row 19 column {col} after the hint is not on blue: "
+                           f"{describe(c.fg, c.bg, c.blink)}")
+
+
+def expect_message(s):
+    """Row 19 holds a message: text across the yellow on red row."""
+    s.expect_written(19, "message")
+    s.expect_colours(19, 1, COLS, MESSAGE_COLOURS, "message")
+
+
+def expect_banner(s):
+    """The exit banner on rows 1 to 3: a blank row, the program's name in
+    light blue, dark grey and red words, and a dark grey rule."""
+    s.expect_blank(1)
+    s.expect_colours(1, 1, COLS, (7, 0), "row 1")
+    s.expect_runs(2, [(9, 0), (8, 0), (4, 0)], "the banner's words")
+    s.expect_colours(3, 1, COLS, (8, 0), "the rule")
+    s.expect_text(3, 1, s.text(3)[0] * COLS)
+
+
+def expect_no_banner(s):
+    try:
+        expect_banner(s)
+    except Mismatch:
+        return
+    raise Mismatch("the exit banner is shown")
+
+
+def check_now(s, check, what):
+    try:
+        check(s)
+    except Mismatch as e:
+        raise AssertionError(f"{what}: {e}") from None
 
 
 # ----------------------------------------------------------------------------
-# One case's world: game directory, stand-ins, tmux server
+# One test's world: game directory, stand-ins, tmux server
 
 
 STAND_IN = """#!/bin/sh
@@ -357,7 +380,7 @@ class Harness:
         self.runs = 0
         self.opened = False
         self.last_screen = None
-        self.env = {}  # variables a case adds to or changes in the pane's shell
+        self.env = {}  # variables a test adds to or changes in the pane's shell
 
     # tmux ---------------------------------------------------------------
 
@@ -367,7 +390,7 @@ class Harness:
         out = subprocess.run(["tmux", "-L", self.socket] + [str(a) for a in args],
                              env=env, capture_output=True, timeout=10)
         if out.returncode != 0:
-            raise CaseFailure(f"tmux {' '.join(map(str, args))}: {out.stderr.decode().strip()}")
+            raise RuntimeError(f"tmux {' '.join(map(str, args))}: {out.stderr.decode().strip()}")
         return out.stdout.decode("utf-8", "replace")
 
     def open(self, width=COLS, height=ROWS):
@@ -380,14 +403,14 @@ class Harness:
         self.opened = True
         size = self.tmux("display", "-p", "#{pane_width}x#{pane_height}").strip()
         if size != f"{width}x{height}":
-            raise CaseFailure(f"pane is {size}, wanted {width}x{height}")
+            raise RuntimeError(f"pane is {size}, wanted {width}x{height}")
         self.wait_for(lambda s: s.text(1).startswith("$ "), "the shell prompt")
 
     def close(self):
         if self.opened:
             try:
                 self.tmux("kill-server")
-            except (CaseFailure, subprocess.TimeoutExpired):
+            except (RuntimeError, subprocess.TimeoutExpired):
                 pass
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -414,11 +437,14 @@ class Harness:
 
     # the program --------------------------------------------------------
 
+    def command_line(self, redirect=""):
+        return f'"$GL"{redirect}; echo EXIT{self.runs}=$?'
+
     def start(self, redirect=""):
         if not self.opened:
             self.open()
         self.runs += 1
-        self.shell(f'"$GL"{redirect}; echo EXIT{self.runs}=$?')
+        self.shell(self.command_line(redirect))
 
     def wait_exit(self):
         pattern = re.compile(rf"EXIT{self.runs}=(\d+)")
@@ -430,8 +456,19 @@ class Harness:
         shell = self.tmux("display", "-p", "#{pane_pid}").strip()
         children = Path(f"/proc/{shell}/task/{shell}/children").read_text().split()
         if not children:
-            raise CaseFailure("the program is not running")
+            raise RuntimeError("the program is not running")
         return int(children[0])
+
+    def press_until_exit(self):
+        """Keys typed before a stop's pause ends are discarded: presses a key
+        until the program has ended, then returns its exit status."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not any(f"EXIT{self.runs}=" in line for line in self.screen().lines):
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end after a key")
+            self.type("x")
+            time.sleep(0.3)
+        return self.wait_exit()
 
     # waiting --------------------------------------------------------------
 
@@ -446,7 +483,7 @@ class Harness:
             except Mismatch as e:
                 last = e
             if time.monotonic() > deadline:
-                raise CaseFailure(f"{what}: {last}")
+                raise AssertionError(f"{what}: {last}") from None
             time.sleep(POLL_SECONDS)
 
     def wait_for(self, predicate, what, timeout=WAIT_SECONDS):
@@ -459,17 +496,15 @@ class Harness:
         deadline = time.monotonic() + timeout
         while not predicate():
             if time.monotonic() > deadline:
-                raise CaseFailure(f"timed out waiting for {what}")
+                raise AssertionError(f"timed out waiting for {what}")
             time.sleep(POLL_SECONDS)
 
-    def browser(self, page, pages, count, column, row, on_map, size="any"):
-        """Waits for the page with the cursor bar on (column, row)."""
+    def browser(self, page, pages, count, column, row, on_map, kb="any"):
+        """Waits for the page with the cursor bar on (column, row); `kb` is the
+        size figure of the status line, None for an empty cell."""
         def check(s):
-            s.expect_row(1, HEADER)
-            if size == "any":
-                s.expect_text(18, 1, status_row(page, pages, count, None)[:56])
-            else:
-                s.expect_row(18, status_row(page, pages, count, size))
+            expect_header(s)
+            expect_status(s, page, pages, count, kb)
             expect_cursor(s, column, row, on_map)
         return self.eventually(check, f"the browser on page {page} with the cursor at {column},{row}")
 
@@ -490,6 +525,16 @@ class Harness:
     def read(self, name):
         path = self.game / name
         return path.read_bytes() if path.exists() else None
+
+    def position(self):
+        """The numbers of position.zok, None when there is none."""
+        return position_numbers(self.read("position.zok"))
+
+    def saved_position(self):
+        """The numbers of position.zok once the program has saved it: the
+        tests write the numbers alone, the program adds lines after them."""
+        data = self.read("position.zok")
+        return position_numbers(data) if data is not None and data.count(CRLF) > 3 else None
 
     def write_position(self, column, row, page):
         self.write("position.zok", f"{column}\r\n{row}\r\n{page}\r\n".encode())
@@ -520,22 +565,28 @@ class Harness:
         flag, x, y = (self.snaps / f"{k}.cursor").read_text().split()
         return Screen(text, raw), (int(flag), int(x) + 1, int(y) + 1)
 
+    # the terminal after the program -----------------------------------------
 
-def expect_equal(got, want, what):
-    if got != want:
-        raise CaseFailure(f"{what}: want {want!r}, got {got!r}")
+    def expect_restored(self):
+        """Cursor shown, echo and line mode on, and the shell's text after the
+        program in the terminal's default colours."""
+        flag = self.cursor()[0]
+        if flag != 1:
+            raise AssertionError("terminal cursor hidden after the end")
+        self.shell("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(echo|icanon)' | tr '\\n' ' '; echo :STTY")
 
-
-def expect_true(cond, what):
-    if not cond:
-        raise CaseFailure(what)
-
-
-def check_now(s, check, what):
-    try:
-        check(s)
-    except Mismatch as e:
-        raise CaseFailure(f"{what}: {e}")
+        def stty_row(s):
+            return next((r for r, line in enumerate(s.lines, 1)
+                         if line.rstrip().endswith(":STTY") and "echo" in line), None)
+        s = self.wait_for(stty_row, "stty output")
+        row = stty_row(s)
+        modes = sorted(s.text(row).split()[:-1])
+        if modes != ["echo", "icanon"]:
+            raise AssertionError(f"terminal modes after the end: {modes}")
+        for c in s.cells[row - 1][:s.extent(row)]:
+            if (c.fg, c.bg, c.blink, c.bold) != (None, None, False, False):
+                raise AssertionError(f"colours not reset after the end: {c.ch!r} is "
+                                     f"{describe(c.fg, c.bg, c.blink)}{' bold' if c.bold else ''}")
 
 
 # ----------------------------------------------------------------------------
@@ -552,42 +603,37 @@ def small_game(t, column=0, row=0, page=0, own_ini=True):
     return ["ARENA.MAP", "CASTLE.MAP", "NEWBOARD.MAP"]
 
 
-SMALL_SIZES = {"ARENA.MAP": 700, "CASTLE.MAP": 9300, "NEWBOARD.MAP": 2100}
+# The size figures the status line shows for the small game's maps.
+SMALL_KB = {"ARENA.MAP": 1, "CASTLE.MAP": 10, "NEWBOARD.MAP": 3}
 
 
 def start_small(t, column=0, own_ini=True):
     names = small_game(t, column, 0, 0, own_ini)
     t.start()
     on_map = column < len(names)
-    t.browser(1, 1, 3, column, 0, on_map, SMALL_SIZES[names[column]] if on_map else None)
+    t.browser(1, 1, 3, column, 0, on_map, SMALL_KB[names[column]] if on_map else None)
     return names
 
 
+def catalogue(count):
+    """Names in listing order with sizes and the status line's size figures:
+    three small maps, NEWBOARD.MAP as entry 4, then empty maps, the last one
+    1 MiB (a four-digit figure)."""
+    sized = [("A000.MAP", 1024, 2), ("A001.MAP", 1023, 1), ("A002.MAP", 23456, 23),
+             ("NEWBOARD.MAP", 2100, 3)]
+    sized += [(f"Z{i:03}.MAP", 0, 1) for i in range(4, count)]
+    sized = sized[:count]
+    name, _, _ = sized[-1]
+    sized[-1] = (name, 1024 * 1024, 1025)
+    return sized
+
+
 def many_game(t, count, column=0, row=0, page=0):
+    """`count` maps of the catalogue; returns their names and size figures."""
     sized = catalogue(count)
-    t.make_maps(sized)
+    t.make_maps([(n, size) for n, size, _ in sized])
     t.write_position(column, row, page)
-    return [n for n, _ in sized], dict(sized)
-
-
-def banner_check(s):
-    s.expect_row(1, "")
-    s.expect_row(2, "  GRAVELANTERN v1.0 - Let's make things bloodier")
-    s.expect_row(3, "_" * 80)
-    s.expect_colours(1, 1, 80, 7, 0, "row 1")
-    s.expect_colours(2, 1, 19, 9, 0, "program name")
-    s.expect_colours(2, 20, 39, 8, 0, "\" - Let's make things\"")
-    s.expect_colours(2, 40, 48, 4, 0, "\" bloodier\"")
-    s.expect_colours(3, 1, 80, 8, 0, "underscores")
-
-
-def expect_terminal_restored(t):
-    expect_equal(t.cursor()[0], 1, "terminal cursor visible")
-    t.shell("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(echo|icanon)' | tr '\\n' ' '; echo :STTY")
-    s = t.wait_for(lambda s: any(line.rstrip().endswith(":STTY") and "echo" in line for line in s.lines),
-                   "stty output")
-    line = next(l for l in s.lines if l.rstrip().endswith(":STTY") and "echo" in l)
-    expect_equal(sorted(line.split()[:-1]), ["echo", "icanon"], "terminal modes after the end")
+    return [n for n, _, _ in sized], {n: kb for n, _, kb in sized}
 
 
 # ----------------------------------------------------------------------------
