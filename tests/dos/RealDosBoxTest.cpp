@@ -115,7 +115,7 @@ TEST_F(RealDosBoxTest, TheDosProgramGetsTheCommandTailAsTyped) {
     std::string output;
     std::string tail;  // DOS drops the trailing blanks
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"blood -ini zok!temp.ini", "BLOOD.TXT", " -ini zok!temp.ini"},
       {"blood -nodudes -ini ARENA.INI", "BLOOD.TXT", " -nodudes -ini ARENA.INI"},
       {"BLOOD -map ARENA.MAP       ", "BLOOD.TXT", " -map ARENA.MAP"},
@@ -173,7 +173,7 @@ TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
     }
     return names;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"0 maps", {"readme.txt", "map.txt", "x.ma"}, {}, 0},
       {"1 map", numbered(1, "MAP%04d.MAP"), {}, 1},
       {"3 maps", numbered(3, "MAP%04d.MAP"), {}, 3},
@@ -193,7 +193,7 @@ TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
        4},
   };
   std::vector<pid_t> running;
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
     const std::string game = dir + "/game" + std::to_string(k);
     fs::create_directory(game);
     for (const std::string& f : cases[k].files) std::ofstream(game + "/" + f) << "0123456789";
@@ -202,7 +202,7 @@ TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
                              "dir *.map /w > test.zok", "-c", "exit"},
                             dosbox, home + std::to_string(k), game));
   }
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     SCOPED_TRACE(c.label);
     ASSERT_GT(running[k], 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "ProgramTest.h"
 #include "console/FileChannels.h"
@@ -53,7 +54,7 @@ TEST_F(CommandShellTest, EchoRedirectionWithAndWithoutBlanks) {
     std::string file;
     std::string bytes;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"echo bla>!bla.bla", "!bla.bla", "bla\r\n"},
       {"echo bla> out2.txt", "out2.txt", "bla\r\n"},
       {"echo bla > out1.txt", "out1.txt", "bla \r\n"},  // the blank before ">" is text
@@ -116,7 +117,7 @@ TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
     std::string line;
     std::string screen;  // what the interpreter says, "" for nothing
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"del A.MAP", ""},
       {"del a.map", "File not found"},
       {"del *.map", "File not found"},
@@ -181,7 +182,7 @@ TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
     std::string path;
     std::vector<std::string> arguments;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"BLOOD -map ARENA.MAP    ", "./Blood", {"BLOOD", "-map", "arena.map"}},
       {"mapedit NEW.MAP", "./MAPEDIT.EXE", {"mapedit", "NEW.MAP"}},
       {"TOOL -x", dir + "/bin/Tool", {"TOOL", "-x"}},

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,44 +41,35 @@ class DeleteMapTest : public ProgramTest {
   }
 };
 
-struct RhythmCase {
-  int poll;  // the poll, counted from 1, on which the key arrives
-  bool question;
-};
-
-void PrintTo(const RhythmCase& c, std::ostream* os) {
-  *os << "poll " << c.poll << (c.question ? ", question" : ", blank");
-}
-
-class DeletePromptRhythm : public DeleteMapTest,
-                           public ::testing::WithParamInterface<RhythmCase> {};
-
 // The screen as the poll that read the key left it.
-TEST_P(DeletePromptRhythm, RowNineteenBlinksByPolls) {
-  const RhythmCase& c = GetParam();
-  PrepareDirectCall();
-  fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
-  fake::QueueBytes("n");
+TEST_F(DeleteMapTest, RowNineteenBlinksByPolls) {
+  struct Case {
+    int poll;  // the poll, counted from 1, on which the key arrives
+    bool question;
+  };
+  const std::vector<Case> cases = {{1, false},   {101, false}, {102, true}, {401, true},
+                                   {402, false}, {502, false}, {503, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("poll " + std::to_string(c.poll));
+    StartOver();
+    PrepareDirectCall();
+    fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
+    fake::QueueBytes("n");
 
-  EXPECT_FALSE(DeleteWithConfirmation());
+    EXPECT_FALSE(DeleteWithConfirmation());
 
-  EXPECT_EQ(RowText(19), Padded(c.question ? Question : ""));
-  EXPECT_EQ(RowText(19).substr(62, 7), c.question ? "? (Y/N)" : "       ");
-  for (int col = 1; col <= 80; ++col) EXPECT_EQ(AttributeAt(19, col), 78) << col;
-  for (int col = 33; col <= 48; ++col) EXPECT_EQ(AttributeAt(5, col), 160) << col;
-  EXPECT_EQ(AttributeAt(5, 32), 7);
-  EXPECT_EQ(AttributeAt(5, 49), 7);
-  EXPECT_EQ(RowText(5).substr(32, 16), "ARENA.MAP       ");
-  EXPECT_EQ(State.promptTicks, static_cast<float>(c.poll % 401));
-  EXPECT_TRUE(Exists("ARENA.MAP"));
-  EXPECT_FALSE(Exists("position.zok"));
+    EXPECT_EQ(RowText(19), Padded(c.question ? Question : ""));
+    EXPECT_EQ(RowText(19).substr(62, 7), c.question ? "? (Y/N)" : "       ");
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(AttributeAt(19, col), 78) << col;
+    for (int col = 33; col <= 48; ++col) EXPECT_EQ(AttributeAt(5, col), 160) << col;
+    EXPECT_EQ(AttributeAt(5, 32), 7);
+    EXPECT_EQ(AttributeAt(5, 49), 7);
+    EXPECT_EQ(RowText(5).substr(32, 16), "ARENA.MAP       ");
+    EXPECT_EQ(State.promptTicks, static_cast<float>(c.poll % 401));
+    EXPECT_TRUE(Exists("ARENA.MAP"));
+    EXPECT_FALSE(Exists("position.zok"));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Polls, DeletePromptRhythm,
-                         ::testing::Values(RhythmCase{1, false}, RhythmCase{101, false},
-                                           RhythmCase{102, true}, RhythmCase{401, true},
-                                           RhythmCase{402, false}, RhythmCase{502, false},
-                                           RhythmCase{503, true}));
 
 TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
   PrepareDirectCall();
@@ -96,41 +86,43 @@ TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
   EXPECT_TRUE(StartedPrograms.empty());
 }
 
-class DeleteCancelKeys : public DeleteMapTest,
-                         public ::testing::WithParamInterface<std::vector<std::string>> {};
-
 // The cursor on entry 2; the answer key, then the browser again.
-TEST_P(DeleteCancelKeys, KeepTheMapAndRedrawThePage) {
-  AddMaps(3);
-  fake::QueueBytes(Right);
-  fake::QueueBytes(Delete);
-  fake::idleLimit = 50;
-  for (const std::string& chunk : GetParam()) {
-    if (chunk.empty()) {
-      fake::QueueIdle(1);
-    } else {
-      fake::QueueBytes(chunk);
+TEST_F(DeleteMapTest, CancelKeysKeepTheMapAndRedrawThePage) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> chunks;  // "" is a read that finds nothing
+  };
+  const std::vector<Case> cases = {
+      {"Y", {"Y"}},         {"n", {"n"}}, {"N", {"N"}}, {"a lone Escape", {"\x1b", ""}},
+      {"Delete", {Delete}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOver();
+    AddMaps(3);
+    fake::QueueBytes(Right);
+    fake::QueueBytes(Delete);
+    fake::idleLimit = 50;
+    for (const std::string& chunk : c.chunks) {
+      if (chunk.empty()) {
+        fake::QueueIdle(1);
+      } else {
+        fake::QueueBytes(chunk);
+      }
     }
+
+    EXPECT_EQ(Run(), -1);
+
+    EXPECT_TRUE(Exists("MAP0002.MAP"));
+    EXPECT_FALSE(Exists("position.zok"));
+    EXPECT_EQ(Maps.mapCount, 3);
+    EXPECT_EQ(RowText(19), Padded("  Press [F1] for help"));
+    EXPECT_EQ(RowText(2).substr(16, 16), "MAP0002.MAP     ");
+    for (int col = 17; col <= 32; ++col) EXPECT_EQ(AttributeAt(2, col), 32) << col;
+    EXPECT_EQ(State.cursorColumn, 1);
+    EXPECT_EQ(State.cursorRow, 0);
   }
-
-  EXPECT_EQ(Run(), -1);
-
-  EXPECT_TRUE(Exists("MAP0002.MAP"));
-  EXPECT_FALSE(Exists("position.zok"));
-  EXPECT_EQ(Maps.mapCount, 3);
-  EXPECT_EQ(RowText(19), Padded("  Press [F1] for help"));
-  EXPECT_EQ(RowText(2).substr(16, 16), "MAP0002.MAP     ");
-  for (int col = 17; col <= 32; ++col) EXPECT_EQ(AttributeAt(2, col), 32) << col;
-  EXPECT_EQ(State.cursorColumn, 1);
-  EXPECT_EQ(State.cursorRow, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Answers, DeleteCancelKeys,
-                         ::testing::Values(std::vector<std::string>{"Y"},
-                                           std::vector<std::string>{"n"},
-                                           std::vector<std::string>{"N"},
-                                           std::vector<std::string>{"\x1b", ""},  // a lone Escape
-                                           std::vector<std::string>{Delete}));
 
 TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   AddMaps(3);
@@ -165,26 +157,24 @@ TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
   EXPECT_EQ(RowText(2), Padded("  Error: No maps in folder!"));
 }
 
-class DeletePlainNames : public DeleteMapTest, public ::testing::WithParamInterface<std::string> {};
-
 // Each name sorts before ZZZ.MAP, so it is entry 1.
-TEST_P(DeletePlainNames, ReachDelAsTheNameAndNothingElseGoes) {
-  const std::string name = GetParam();
-  WriteFile(name, "map");
-  WriteFile("ZZZ.MAP", "other");
-  fake::QueueBytes(Delete);
-  fake::QueueBytes("y");
+TEST_F(DeleteMapTest, PlainNamesReachDelAsTheNameAndNothingElseGoes) {
+  for (const std::string name : {"$(X).MAP", "A&B.MAP", "a`b.map"}) {
+    SCOPED_TRACE(name);
+    StartOver();
+    WriteFile(name, "map");
+    WriteFile("ZZZ.MAP", "other");
+    fake::QueueBytes(Delete);
+    fake::QueueBytes("y");
 
-  EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Run(), -1);
 
-  EXPECT_FALSE(Exists(name));
-  EXPECT_EQ(ReadFile("ZZZ.MAP"), "other");
-  EXPECT_EQ(Maps.mapCount, 1);
-  EXPECT_EQ(Maps.entries[1], "ZZZ.MAP         ");
-  EXPECT_TRUE(StartedPrograms.empty());
+    EXPECT_FALSE(Exists(name));
+    EXPECT_EQ(ReadFile("ZZZ.MAP"), "other");
+    EXPECT_EQ(Maps.mapCount, 1);
+    EXPECT_EQ(Maps.entries[1], "ZZZ.MAP         ");
+    EXPECT_TRUE(StartedPrograms.empty());
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(ShellCharacters, DeletePlainNames,
-                         ::testing::Values("$(X).MAP", "A&B.MAP", "a`b.map"));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <vector>
 
 #include "ProgramTest.h"
 #include "flow/BrowserState.h"
@@ -54,7 +55,7 @@ TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
   auto numbered = [this](int count) { return [this, count] { AddMaps(count); }; };
   const std::string deep(30, 'd');
 
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"no maps", files({"readme.txt", "map.txt"}), {}, 0},
       {"1 map", numbered(1), Numbered(1), 1},
       {"3 maps", numbered(3), Numbered(3), 3},

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "ProgramTest.h"
 #include "console/DirectoryNames.h"
@@ -26,7 +27,7 @@ TEST_F(DirectoryNamesTest, FollowEveryKindOfChangeMadeByOthers) {
     const char* what;
     std::function<void()> change;
   };
-  const Step steps[] = {
+  const std::vector<Step> steps = {
       {"a file made", [] { std::ofstream("b.map").close(); }},
       {"a case variant made", [] { std::ofstream("B.map").close(); }},
       {"a directory made", [] { fs::create_directory("SUB.MAP"); }},

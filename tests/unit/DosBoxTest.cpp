@@ -26,7 +26,7 @@ TEST_F(DosProgramTest, ADosProgramHereRunsUnderDosBoxWithTheLineAsOneCommand) {
     std::string run;  // the command DOSBox is given after "c:"
   };
   const std::string entry = "ARENA.MAP       ";
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"a .COM by its name",
        {{"BLOOD.COM", "\xb4\x4c\xcd\x21"}},
        "blood -ini zok!temp.ini",
@@ -138,7 +138,7 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
     std::string line;
     std::vector<std::string> rows;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"no dosbox on PATH",
        [this] { setenv("PATH", bin.c_str(), 1); },
        "blood -ini zok!temp.ini",

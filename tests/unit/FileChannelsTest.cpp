@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <vector>
 
 #include "ProgramTest.h"
 #include "console/DosNames.h"
@@ -56,7 +57,7 @@ TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
     bool valid;
     std::string dosName;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
       {"newboard.map", true, "NEWBOARD.MAP"},
       {"ARENA.MAP       ", true, "ARENA.MAP"},
@@ -141,7 +142,7 @@ TEST_F(FileChannelsTest, CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened) {
     const char* remove;  // removed before the look, or nullptr
     const char* opened;  // the host file that "b.map" opens
   };
-  const Step steps[] = {
+  const std::vector<Step> steps = {
       {"b.map", nullptr, "b.map"}, {"B.map", nullptr, "B.map"}, {"B.MAP", nullptr, "B.MAP"},
       {nullptr, "B.MAP", "B.map"}, {nullptr, "B.map", "b.map"}, {"bB.map", nullptr, "b.map"},
   };
@@ -202,7 +203,7 @@ TEST_F(FileChannelsTest, NumberFieldsAndTheEndOfTheFile) {
     std::string bytes;
     std::vector<float> values;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"three lines", "4\r\n7\r\n2\r\n", {4, 7, 2}},
       {"commas and blanks", "  1, 2 ,3  4\r\n5", {1, 2, 3, 4, 5}},
       {"no line end", "12", {12}},
@@ -307,7 +308,7 @@ TEST_F(FileChannelsTest, FailuresStopWithTheirTexts) {
     std::function<void()> call;
     std::string text;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"missing input", [] { OpenFile(1, "NOFILE.TXT", FileMode::Input); }, "File not found"},
       {"output onto a directory", [] { OpenFile(1, "BOARD.MAP", FileMode::Output); },
        "Path/File access error"},

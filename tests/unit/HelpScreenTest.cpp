@@ -135,22 +135,22 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
   EXPECT_EQ(State.lastKey, f1);
 }
 
-class HelpScreenEscape : public HelpScreenTest, public ::testing::WithParamInterface<int> {};
-
 // Escape after one F1 (help) or two (about), with the cursor on entry 2.
-TEST_P(HelpScreenEscape, EndsWithTheBannerAndThePositionSaved) {
-  AddMaps(3);
-  fake::QueueBytes(Right);
-  for (int i = 0; i < GetParam(); ++i) fake::QueueBytes(F1);
-  fake::QueueBytes("\x1b");
-  fake::QueueIdle(1);
+TEST_F(HelpScreenTest, EscapeEndsWithTheBannerAndThePositionSaved) {
+  for (int screens : {1, 2}) {
+    SCOPED_TRACE(screens == 1 ? "help" : "about");
+    StartOver();
+    AddMaps(3);
+    fake::QueueBytes(Right);
+    for (int i = 0; i < screens; ++i) fake::QueueBytes(F1);
+    fake::QueueBytes("\x1b");
+    fake::QueueIdle(1);
 
-  EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(RowText(2), Padded("  GRAVELANTERN v1.0 - Let's make things bloodier"));
-  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 0, 0));
+    EXPECT_EQ(RowText(2), Padded("  GRAVELANTERN v1.0 - Let's make things bloodier"));
+    EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 0, 0));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Screens, HelpScreenEscape, ::testing::Values(1, 2));
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,13 +23,12 @@ std::string EpisodeBytes(const std::string& entry) {
 
 const std::string BatchBytes = "Blood -ini zok!temp.ini\r\n";
 
-struct OwnIniCase {
-  std::string entry;
-  std::string name;
-};
-
 TEST(BuildOwnIniNameTest, CopiesUpToTheFirstDotOfTheFirstFifteenCharacters) {
-  const std::vector<OwnIniCase> cases = {
+  struct Case {
+    std::string entry;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
       {"ARENA.MAP       ", "ARENA.INI"},
       {"NEWBOARD.MAP    ", "NEWBOARD.INI"},
       {".MAP            ", ".INI"},
@@ -41,8 +39,9 @@ TEST(BuildOwnIniNameTest, CopiesUpToTheFirstDotOfTheFirstFifteenCharacters) {
       {"ABCDEFGHIJKLMNO.", "ABCDEFGHIJKLMNO.INI"},
       {"", ".INI"},
   };
-  for (const OwnIniCase& c : cases) {
-    EXPECT_EQ(BuildOwnIniName(c.entry), c.name) << "entry [" << c.entry << "]";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("entry [" + c.entry + "]");
+    EXPECT_EQ(BuildOwnIniName(c.entry), c.name);
   }
 }
 
@@ -80,89 +79,86 @@ class PlayLaunchTest : public ProgramTest {
   LaunchScreen seen;
 };
 
-struct LaunchCase {
-  std::string key;
-  std::string ownIniFile;  // host name of the map's own INI file, "" for none
-  std::string line;
-};
-
-void PrintTo(const LaunchCase& c, std::ostream* os) {
-  *os << "key " << c.key << (c.ownIniFile.empty() ? ", no own INI" : ", own INI " + c.ownIniFile);
-}
-
-class PlayLaunchVariants : public PlayLaunchTest,
-                           public ::testing::WithParamInterface<LaunchCase> {};
-
 // The cursor goes to column 1, row 1 of page 0: entry 7.
-TEST_P(PlayLaunchVariants, ShowsTheReportRunsTheGameAndComesBack) {
-  const LaunchCase& c = GetParam();
-  AddMaps(10);
-  AddStandIns();
-  if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
-  WriteFile("zok!temp.ini", std::string(3000, '#'));
-  WriteFile("zok!temp.bat", std::string(300, '#'));
-  CaptureLaunchScreen();
-  fake::idleLimit = 50;
-  fake::QueueBytes(Right);
-  fake::QueueBytes(Down);
-  fake::QueueBytes(c.key);
+TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
+  struct Case {
+    std::string key;
+    std::string ownIniFile;  // host name of the map's own INI file, "" for none
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"p", "", "blood -ini zok!temp.ini"},
+      {"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
+      {"m", "", "blood -nodudes -ini zok!temp.ini"},
+      {"M", "map0007.ini", "blood -nodudes -ini MAP0007.INI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + c.key +
+                 (c.ownIniFile.empty() ? ", no own INI" : ", own INI " + c.ownIniFile));
+    StartOver();
+    AddMaps(10);
+    AddStandIns();
+    if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
+    WriteFile("zok!temp.ini", std::string(3000, '#'));
+    WriteFile("zok!temp.bat", std::string(300, '#'));
+    CaptureLaunchScreen();
+    fake::idleLimit = 50;
+    fake::QueueBytes(Right);
+    fake::QueueBytes(Down);
+    fake::QueueBytes(c.key);
 
-  EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Run(), -1);
 
-  ASSERT_EQ(StartedPrograms.size(), 1u);
-  EXPECT_EQ(StartedPrograms[0].line, c.line);
-  if (!c.ownIniFile.empty()) {
-    EXPECT_EQ(StartedPrograms[0].arguments.back(), c.ownIniFile);
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].line, c.line);
+    if (!c.ownIniFile.empty()) {
+      EXPECT_EQ(StartedPrograms[0].arguments.back(), c.ownIniFile);
+    }
+
+    const bool found = !c.ownIniFile.empty();
+    const bool withoutMonsters = c.key == "m" || c.key == "M";
+    const std::string how = withoutMonsters ? " without " : " with ";
+    const std::string running =
+        "  Running Blood" + how + (withoutMonsters ? "monsters!" : "difficulty select...");
+    const int runningRow = found ? 3 : 2;
+
+    EXPECT_EQ(seen.rows[0], Padded(""));
+    if (found) {
+      EXPECT_EQ(seen.rows[1], Padded("  MAP0007.INI was found!"));
+      ExpectColours(2, 1, 24, 10);
+    }
+    EXPECT_EQ(seen.rows[runningRow - 1], Padded(running));
+    ExpectColours(runningRow, 1, 15, 9);
+    ExpectColours(runningRow, 16, 15 + static_cast<int>(how.size()), 14);
+    ExpectColours(runningRow, 16 + static_cast<int>(how.size()), static_cast<int>(running.size()),
+                  9);
+    EXPECT_EQ(seen.rows[runningRow], Padded(""));
+    EXPECT_EQ(seen.writingRow, runningRow + 2);
+    EXPECT_EQ(seen.rows[24], Padded(""));
+    EXPECT_EQ(SeenAttribute(25, 80), 7);
+
+    // Saved before the game starts, found or not.
+    EXPECT_EQ(seen.positionFile, PositionFileBytes(1, 1, 0));
+    EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes("MAP0007.MAP     "));
+    EXPECT_EQ(ReadFile("zok!temp.bat"), BatchBytes);
+
+    // Back on the page with the cursor where it was.
+    EXPECT_EQ(RowText(1).substr(0, 19), "  GRAVELANTERN v1.0");
+    EXPECT_EQ(RowText(3).substr(16, 16), "MAP0007.MAP     ");
+    EXPECT_EQ(AttributeAt(3, 17), 32);
+    EXPECT_EQ(AttributeAt(3, 32), 32);
+    EXPECT_EQ(State.cursorColumn, 1);
+    EXPECT_EQ(State.cursorRow, 1);
+    EXPECT_EQ(State.page, 0);
   }
-
-  const bool found = !c.ownIniFile.empty();
-  const bool withoutMonsters = c.key == "m" || c.key == "M";
-  const std::string how = withoutMonsters ? " without " : " with ";
-  const std::string running =
-      "  Running Blood" + how + (withoutMonsters ? "monsters!" : "difficulty select...");
-  const int runningRow = found ? 3 : 2;
-
-  EXPECT_EQ(seen.rows[0], Padded(""));
-  if (found) {
-    EXPECT_EQ(seen.rows[1], Padded("  MAP0007.INI was found!"));
-    ExpectColours(2, 1, 24, 10);
-  }
-  EXPECT_EQ(seen.rows[runningRow - 1], Padded(running));
-  ExpectColours(runningRow, 1, 15, 9);
-  ExpectColours(runningRow, 16, 15 + static_cast<int>(how.size()), 14);
-  ExpectColours(runningRow, 16 + static_cast<int>(how.size()), static_cast<int>(running.size()), 9);
-  EXPECT_EQ(seen.rows[runningRow], Padded(""));
-  EXPECT_EQ(seen.writingRow, runningRow + 2);
-  EXPECT_EQ(seen.rows[24], Padded(""));
-  EXPECT_EQ(SeenAttribute(25, 80), 7);
-
-  // Saved before the game starts, found or not.
-  EXPECT_EQ(seen.positionFile, PositionFileBytes(1, 1, 0));
-  EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes("MAP0007.MAP     "));
-  EXPECT_EQ(ReadFile("zok!temp.bat"), BatchBytes);
-
-  // Back on the page with the cursor where it was.
-  EXPECT_EQ(RowText(1).substr(0, 19), "  GRAVELANTERN v1.0");
-  EXPECT_EQ(RowText(3).substr(16, 16), "MAP0007.MAP     ");
-  EXPECT_EQ(AttributeAt(3, 17), 32);
-  EXPECT_EQ(AttributeAt(3, 32), 32);
-  EXPECT_EQ(State.cursorColumn, 1);
-  EXPECT_EQ(State.cursorRow, 1);
-  EXPECT_EQ(State.page, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, PlayLaunchVariants,
-                         ::testing::Values(LaunchCase{"p", "", "blood -ini zok!temp.ini"},
-                                           LaunchCase{"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
-                                           LaunchCase{"m", "", "blood -nodudes -ini zok!temp.ini"},
-                                           LaunchCase{"M", "map0007.ini",
-                                                      "blood -nodudes -ini MAP0007.INI"}));
 
 TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
   AddStandIns();
   versionText = "1.0";
   // Entries the scan never yields, but the probe must not stop on them.
   for (const std::string entry : {"A+B.MAP         ", "A[1].MAP        ", "NO DOT HERE  XYZ"}) {
+    SCOPED_TRACE(entry);
     StartedPrograms.clear();
     Maps.entries[1] = entry;
     Maps.mapCount = 1;
@@ -173,44 +169,42 @@ TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
 
     PlayLaunch();
 
-    ASSERT_EQ(StartedPrograms.size(), 1u) << entry;
-    EXPECT_EQ(StartedPrograms[0].line, "blood -ini zok!temp.ini") << entry;
-    EXPECT_EQ(State.ownIniFound, 0) << entry;
-    EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select...")) << entry;
-    EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes(entry)) << entry;
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].line, "blood -ini zok!temp.ini");
+    EXPECT_EQ(State.ownIniFound, 0);
+    EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select..."));
+    EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes(entry));
   }
 }
 
 // A directory in the way of "zok!temp.ini" stops the program; what the user
 // is left with shows whether the files came before or after the running line.
-class PlayLaunchWriteOrder : public PlayLaunchTest,
-                             public ::testing::WithParamInterface<std::string> {};
+TEST_F(PlayLaunchTest, OnlyTheDifficultyVariantShowsItsLineBeforeTheFiles) {
+  for (const std::string key : {"p", "m"}) {
+    SCOPED_TRACE(key);
+    StartOver();
+    AddMaps(1);
+    AddStandIns();
+    std::filesystem::create_directory(std::filesystem::path(dir) / "zok!temp.ini");
+    fake::QueueBytes(key);
+    fake::QueueIdle(1);
+    fake::QueueBytes("x");
 
-TEST_P(PlayLaunchWriteOrder, OnlyTheDifficultyVariantShowsItsLineBeforeTheFiles) {
-  const std::string key = GetParam();
-  AddMaps(1);
-  AddStandIns();
-  std::filesystem::create_directory(std::filesystem::path(dir) / "zok!temp.ini");
-  fake::QueueBytes(key);
-  fake::QueueIdle(1);
-  fake::QueueBytes("x");
+    EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(Run(), 0);
-
-  EXPECT_TRUE(StartedPrograms.empty());
-  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(0, 0, 0));
-  if (key == "p") {
-    EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select..."));
-  } else {
-    EXPECT_EQ(RowText(2), Padded(""));
+    EXPECT_TRUE(StartedPrograms.empty());
+    EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(0, 0, 0));
+    if (key == "p") {
+      EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select..."));
+    } else {
+      EXPECT_EQ(RowText(2), Padded(""));
+    }
+    bool stopped = false;
+    for (int r = 1; r <= 25; ++r) {
+      stopped = stopped || RowText(r).find("Path/File access error") != std::string::npos;
+    }
+    EXPECT_TRUE(stopped);
   }
-  bool stopped = false;
-  for (int r = 1; r <= 25; ++r) {
-    stopped = stopped || RowText(r).find("Path/File access error") != std::string::npos;
-  }
-  EXPECT_TRUE(stopped);
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, PlayLaunchWriteOrder, ::testing::Values("p", "m"));
 
 }  // namespace

@@ -104,15 +104,20 @@ TEST_F(PositionTest, FileWithoutReadPermissionStartsOnTheFirstCell) {
 }
 
 TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
-  const float positions[][3] = {{0, 0, 0}, {4, 15, 2}, {2, 7, 1}, {3, 11, 24}, {0, 15, 10}};
-  for (const auto& p : positions) {
-    Place(p[0], p[1], p[2]);
+  struct Case {
+    float column, row, page;
+  };
+  const std::vector<Case> cases = {{0, 0, 0}, {4, 15, 2}, {2, 7, 1}, {3, 11, 24}, {0, 15, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.row) + " " +
+                 std::to_string(c.page));
+    Place(c.column, c.row, c.page);
     SavePosition();
     Place(-5, -5, -5);
     LoadPosition();
-    EXPECT_EQ(State.cursorColumn, p[0]);
-    EXPECT_EQ(State.cursorRow, p[1]);
-    EXPECT_EQ(State.page, p[2]);
+    EXPECT_EQ(State.cursorColumn, c.column);
+    EXPECT_EQ(State.cursorRow, c.row);
+    EXPECT_EQ(State.page, c.page);
   }
   // A file cut down to its numbers gets its comment block back on the next save.
   WriteFile("position.zok", "1\r\n2\r\n3\r\n");

@@ -14,6 +14,12 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Each case of a table on a fresh directory and fresh state, as a test of
+  // its own would start.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
 
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;

@@ -89,36 +89,33 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   EXPECT_EQ(State.cursorColumn, 1);
 }
 
-class QuickPlayPlainNames : public QuickPlayTest,
-                            public ::testing::WithParamInterface<std::string> {};
-
 // Valid DOS names that a shell would read as code reach the programs as
 // names, and nothing else runs or changes.
-TEST_P(QuickPlayPlainNames, ReachBloodAndMapeditAsTheName) {
-  const std::string name = GetParam();
-  std::string entry;
-  for (char ch : name) entry.push_back(static_cast<char>(std::toupper(ch)));
-  entry.resize(16, ' ');
-  WriteFile(name, "map");
-  AddStandIns();
-  fake::QueueBytes("\\");
-  fake::QueueBytes("e");
+TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
+  for (const std::string name : {"$(X).MAP", "A&B.MAP", "a`b.map"}) {
+    SCOPED_TRACE(name);
+    StartOver();
+    std::string entry;
+    for (char ch : name) entry.push_back(static_cast<char>(std::toupper(ch)));
+    entry.resize(16, ' ');
+    WriteFile(name, "map");
+    AddStandIns();
+    fake::QueueBytes("\\");
+    fake::QueueBytes("e");
 
-  EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Run(), -1);
 
-  ASSERT_EQ(StartedPrograms.size(), 2u);
-  EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map " + entry);
-  ASSERT_EQ(StartedPrograms[0].arguments.size(), 3u);
-  EXPECT_EQ(StartedPrograms[0].arguments[1], "-map");
-  EXPECT_EQ(StartedPrograms[0].arguments[2], name);
-  EXPECT_EQ(StartedPrograms[1].line, "mapedit " + entry);
-  ASSERT_EQ(StartedPrograms[1].arguments.size(), 2u);
-  EXPECT_EQ(StartedPrograms[1].arguments[1], name);
-  EXPECT_EQ(Files(), (std::set<std::string>{name, "blood", "mapedit", "test.zok"}));
-  EXPECT_EQ(ReadFile(name), "map");
+    ASSERT_EQ(StartedPrograms.size(), 2u);
+    EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map " + entry);
+    ASSERT_EQ(StartedPrograms[0].arguments.size(), 3u);
+    EXPECT_EQ(StartedPrograms[0].arguments[1], "-map");
+    EXPECT_EQ(StartedPrograms[0].arguments[2], name);
+    EXPECT_EQ(StartedPrograms[1].line, "mapedit " + entry);
+    ASSERT_EQ(StartedPrograms[1].arguments.size(), 2u);
+    EXPECT_EQ(StartedPrograms[1].arguments[1], name);
+    EXPECT_EQ(Files(), (std::set<std::string>{name, "blood", "mapedit", "test.zok"}));
+    EXPECT_EQ(ReadFile(name), "map");
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(ShellCharacters, QuickPlayPlainNames,
-                         ::testing::Values("$(X).MAP", "A&B.MAP", "a`b.map"));
 
 }  // namespace
