@@ -291,12 +291,7 @@ TEST_F(FileChannelsTest, WrittenFilesHoldExactlyTheTexts) {
 TEST_F(FileChannelsTest, EndProgramWritesOutOpenFiles) {
   OpenFile(3, "PENDING.TXT", FileMode::Output);
   WriteLine(3, "kept");
-  try {
-    EndProgram();
-    ADD_FAILURE() << "EndProgram returned";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
-  }
+  EXPECT_EQ(EndStatus([] { EndProgram(); }), 0);
   EXPECT_EQ(ReadFile("PENDING.TXT"), "kept\r\n");
   EXPECT_EQ(FreeChannel(), 1);
 }

@@ -254,14 +254,7 @@ TEST_F(KeyDispatchTest, MapFileRemovedBehindTheProgramsBackStopsIt) {
   Pass();
   Remove(MapName(2));
   fake::QueueBytes("x");  // read by the pass that then looks the size up
-  fake::QueueIdle(1);
-  fake::QueueBytes("y");  // the key the stop waits for
-  try {
-    Pass();
-    FAIL() << "the pass went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
-  }
+  Stopped([] { Pass(); });
   EXPECT_TRUE(ScreenShows("File not found"));
   EXPECT_TRUE(ScreenShows("Hit any key to return to system"));
   EXPECT_FALSE(Exists("position.zok"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FakeTerminal.h"
+#include "Fixtures.h"
 #include "console/Keyboard.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
@@ -20,17 +21,6 @@ class KeyboardTest : public ::testing::Test {
     fake::Reset();
     ResetTextScreen();
     DiscardKeys();  // nothing left over from an earlier test
-  }
-
-  // Runs `step` and returns the exit status it ended the program with.
-  template <typename Step>
-  int EndStatus(Step step) {
-    try {
-      step();
-    } catch (const ProgramEnded& end) {
-      return end.status;
-    }
-    return -1;
   }
 };
 

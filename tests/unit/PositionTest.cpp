@@ -128,14 +128,7 @@ TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
 
 TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
   std::filesystem::create_directory(std::filesystem::path(dir) / "position.zok");
-  fake::QueueIdle(1);
-  fake::QueueBytes("x");
-  try {
-    SavePosition();
-    FAIL() << "the save went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
-  }
+  Stopped([] { SavePosition(); });
   bool shown = false;
   for (int row = 1; row <= ScreenRows; ++row) {
     shown = shown || RowText(row).find("Path/File access error") != std::string::npos;

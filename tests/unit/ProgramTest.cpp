@@ -77,18 +77,3 @@ int ProgramTest::Run() {
     return -1;
   }
 }
-
-std::string ProgramTest::Stopped(const std::function<void()>& call) {
-  fake::QueueIdle(1);
-  fake::QueueBytes("x");
-  try {
-    call();
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
-    std::string rows;
-    for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
-    return rows;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return {};
-}

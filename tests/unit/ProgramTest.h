@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "FakeTerminal.h"
+#include "Fixtures.h"
 #include "ProgramStartRecorder.h"
 
 class ProgramTest : public ::testing::Test {
@@ -30,10 +30,6 @@ class ProgramTest : public ::testing::Test {
   // Executable stand-ins "blood" and "mapedit" in the directory, so the
   // interpreter finds them; the recorder never really starts them.
   void AddStandIns() const;
-
-  // Runs a call that must end the program through the stop, answering its
-  // key wait; returns the screen rows joined by line feeds.
-  std::string Stopped(const std::function<void()>& call);
 
   // Runs the program until it ends; returns its exit status, or -1 when the
   // scripted input ran out while it was still polling.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeTerminal.h"
+#include "Fixtures.h"
 #include "console/TextScreen.h"
 
 namespace {
@@ -100,17 +101,7 @@ TEST_F(TextScreenTest, OutOfRangeValuesStopWithIllegalFunctionCall) {
     SCOPED_TRACE(c.what);
     fake::Reset();
     ResetTextScreen();
-    fake::QueueIdle(1);
-    fake::QueueBytes("x");  // the key that the stop waits for
-    int status = -1;
-    try {
-      c.call();
-    } catch (const ProgramEnded& end) {
-      status = end.status;
-    } catch (const OutOfInput&) {
-      status = -2;
-    }
-    EXPECT_EQ(status, 0);
+    Stopped(c.call);
     EXPECT_TRUE(ScreenShows("Illegal function call"));
   }
 }

@@ -1,0 +1,29 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeTerminal.h"
+#include "console/TextScreen.h"
+
+int EndStatus(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ProgramEnded& end) {
+    return end.status;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
+
+std::string Stopped(const std::function<void()>& call) {
+  fake::QueueIdle(1);
+  fake::QueueBytes("x");
+  EXPECT_EQ(EndStatus(call), 0);
+  return ScreenText();
+}
+
+std::string ScreenText() {
+  std::string rows;
+  for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
+  return rows;
+}

@@ -1,0 +1,16 @@
+// Helpers that every fixture shares, whatever state it starts from: calls
+// that must end the program, and the screen read as text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs a call that must end the program; returns the exit status, or -1
+// (and a failure) when the call returned.
+int EndStatus(const std::function<void()>& call);
+// Runs a call that must end the program through the stop, answering its
+// key wait; returns the screen rows joined by line feeds.
+std::string Stopped(const std::function<void()>& call);
+
+// The screen's rows, each followed by a line feed.
+std::string ScreenText();
