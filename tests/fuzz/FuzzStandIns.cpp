@@ -48,13 +48,6 @@ void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
   }
 }
 
-bool ScreenShows(const std::string& text) {
-  for (int row = 1; row <= ScreenRows; ++row) {
-    if (RowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 }  // namespace fuzz
 
 void OpenTerminal() {}

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // Thrown by the program's end while stops are expected, so the target can
 // look at what the stop showed and go on with the next input.
@@ -18,6 +17,4 @@ extern bool stopsExpected;
 // Makes a fresh temporary directory the current one, once per process.
 void EnterScratchDirectory();
 void WriteInput(const char* name, const std::uint8_t* data, std::size_t size);
-// Whether any row of the screen shows the text (a stop writes its text there).
-bool ScreenShows(const std::string& text);
 }  // namespace fuzz

@@ -27,3 +27,10 @@ std::string ScreenText() {
   for (int r = 1; r <= ScreenRows; ++r) rows += RowText(r) + "\n";
   return rows;
 }
+
+bool ScreenShows(const std::string& text) {
+  for (int r = 1; r <= ScreenRows; ++r) {
+    if (RowText(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}

@@ -14,3 +14,5 @@ std::string Stopped(const std::function<void()>& call);
 
 // The screen's rows, each followed by a line feed.
 std::string ScreenText();
+// Whether any row of the screen shows the text.
+bool ScreenShows(const std::string& text);

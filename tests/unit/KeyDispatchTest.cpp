@@ -12,13 +12,6 @@ namespace {
 
 using KeyDispatchTest = BrowserTest;
 
-bool ScreenShows(const std::string& text) {
-  for (int row = 1; row <= ScreenRows; ++row) {
-    if (RowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST_F(KeyDispatchTest, MovesAndWrapsAcrossRowsAndPages) {
   LoadMaps(170);
   struct Case {

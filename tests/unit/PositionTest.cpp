@@ -129,11 +129,7 @@ TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
 TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
   std::filesystem::create_directory(std::filesystem::path(dir) / "position.zok");
   Stopped([] { SavePosition(); });
-  bool shown = false;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    shown = shown || RowText(row).find("Path/File access error") != std::string::npos;
-  }
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("Path/File access error"));
 }
 
 }  // namespace

@@ -16,13 +16,6 @@ using Position = std::pair<int, int>;
 
 Position At() { return {Screen.row, Screen.column}; }
 
-bool ScreenShows(const std::string& text) {
-  for (int r = 1; r <= ScreenRows; ++r) {
-    if (RowText(r).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // Puts a distinct letter into column 1 of every row, to see rows move.
 void MarkRows() {
   for (int r = 1; r <= ScreenRows; ++r) {
