@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -164,22 +165,31 @@ TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
     std::vector<std::string> dirs;
     std::size_t maps;  // in the table from the built-in listing
   };
-  auto numbered = [](int count, const char* format) {
+  // The tests' numbered map names, spelt otherwise by `spell`.
+  auto numbered = [](int count, auto spell) {
     std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, format, i);
-      names.push_back(name);
-    }
+    for (const std::string& name : MapNames(count)) names.push_back(spell(name));
     return names;
   };
+  auto same = [](const std::string& name) { return name; };
+  auto lower = [](std::string name) {
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+  };
+  auto capitalised = [lower](const std::string& name) {  // "Map0001.Map"
+    std::string spelt = lower(name);
+    spelt[0] = name[0];
+    spelt[8] = name[8];
+    return spelt;
+  };
+  auto shorter = [](const std::string& name) { return "M" + name.substr(4); };  // "M001.MAP"
   const std::vector<Case> cases = {
       {"0 maps", {"readme.txt", "map.txt", "x.ma"}, {}, 0},
-      {"1 map", numbered(1, "MAP%04d.MAP"), {}, 1},
-      {"3 maps", numbered(3, "MAP%04d.MAP"), {}, 3},
-      {"57 maps", numbered(57, "map%04d.map"), {}, 57},
-      {"80 maps", numbered(80, "Map%04d.Map"), {}, 80},
-      {"170 maps", numbered(170, "M%03d.MAP"), {}, 170},
+      {"1 map", numbered(1, same), {}, 1},
+      {"3 maps", numbered(3, same), {}, 3},
+      {"57 maps", numbered(57, lower), {}, 57},
+      {"80 maps", numbered(80, capitalised), {}, 80},
+      {"170 maps", numbered(170, shorter), {}, 170},
       {"lower and mixed case", {"zoo.MAP", "arena.map", "Castle.Map", "B.MAP", "e1m1.mAp"}, {}, 5},
       {"long names",
        {"averylongname.map", "my map.map", ".hidden.map", "x.mapx", "ok.map", "tilde~1.map"},

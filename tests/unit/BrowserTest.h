@@ -2,7 +2,6 @@
 // entered as a scan would leave it, scripted keys, and cell inspection.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "ProgramTest.h"
@@ -27,11 +26,6 @@ inline const std::string Escape = "\x1b";
 
 class BrowserTest : public ProgramTest {
  protected:
-  static std::string MapName(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
-    return name;
-  }
   static std::string Padded(std::string text, std::size_t width = 16) {
     text.resize(width, ' ');
     return text;

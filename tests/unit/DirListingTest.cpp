@@ -1,6 +1,5 @@
 // The built-in "dir *.map /w > test.zok" against the cut of the listing: the
 // table must end up with exactly the maps a DOS drive shows, in its order.
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -21,11 +20,7 @@ std::string Field(const std::string& name) { return name + std::string(16 - name
 
 std::vector<std::string> Numbered(int count) {
   std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
-    names.push_back(Field(name));
-  }
+  for (const std::string& name : MapNames(count)) names.push_back(Field(name));
   return names;
 }
 

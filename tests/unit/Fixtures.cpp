@@ -2,8 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "FakeTerminal.h"
 #include "console/TextScreen.h"
+
+std::string MapName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
+  return name;
+}
+
+std::vector<std::string> MapNames(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(MapName(i));
+  return names;
+}
 
 int EndStatus(const std::function<void()>& call) {
   try {

@@ -1,9 +1,17 @@
-// Helpers that every fixture shares, whatever state it starts from: calls
-// that must end the program, and the screen read as text.
+// Helpers that every fixture shares, whatever state it starts from: the
+// names of the tests' map files, calls that must end the program, and the
+// screen read as text.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
+
+// "MAP0001.MAP" for 1: the names the tests give their map files, which a
+// listing shows in the order of their numbers.
+std::string MapName(int i);
+// MapName(1) ... MapName(count).
+std::vector<std::string> MapNames(int count);
 
 // Runs a call that must end the program; returns the exit status, or -1
 // (and a failure) when the call returned.

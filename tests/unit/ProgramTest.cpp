@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,11 +53,7 @@ bool ProgramTest::Exists(const std::string& name) const { return fs::exists(fs::
 void ProgramTest::Remove(const std::string& name) const { fs::remove(fs::path(dir) / name); }
 
 void ProgramTest::AddMaps(int count, std::size_t bytes) const {
-  for (int i = 1; i <= count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "MAP%04d.MAP", i);
-    WriteFile(name, std::string(bytes, 'x'));
-  }
+  for (const std::string& name : MapNames(count)) WriteFile(name, std::string(bytes, 'x'));
 }
 
 void ProgramTest::AddStandIns() const {
