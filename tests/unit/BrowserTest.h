@@ -26,15 +26,10 @@ inline const std::string Escape = "\x1b";
 
 class BrowserTest : public ProgramTest {
  protected:
-  static std::string Padded(std::string text, std::size_t width = 16) {
-    text.resize(width, ' ');
-    return text;
-  }
-
   // The table alone, as the scan of `count` files MAP0001.MAP ... fills it.
   static void EnterMaps(int count) {
     versionText = "1.0";
-    for (int i = 1; i <= count; ++i) Maps.entries[i] = Padded(MapName(i));
+    for (int i = 1; i <= count; ++i) Maps.entries[i] = Entry(MapName(i));
     Maps.mapCount = static_cast<float>(count);
   }
   // The table and the files behind it.
@@ -44,7 +39,7 @@ class BrowserTest : public ProgramTest {
   }
   // Entry `index` names the file `name`, which is written with `bytes` bytes.
   void SetEntry(int index, const std::string& name, std::size_t bytes = 100) const {
-    Maps.entries[index] = Padded(name);
+    Maps.entries[index] = Entry(name);
     WriteFile(name, std::string(bytes, 'x'));
   }
   static void Place(float column, float row, float page) {

@@ -130,8 +130,7 @@ TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
     SCOPED_TRACE(c.line);
     ClearScreen();
     RunCommand(c.line);
-    EXPECT_EQ(RowText(1).substr(0, c.screen.size()), c.screen);
-    EXPECT_EQ(RowText(1).substr(c.screen.size()), std::string(80 - c.screen.size(), ' '));
+    EXPECT_EQ(RowText(1), Padded(c.screen));
   }
   EXPECT_FALSE(fs::exists(game / "a.map"));
   EXPECT_TRUE(fs::exists(game / "B.MAP"));

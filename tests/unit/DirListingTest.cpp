@@ -16,11 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Field(const std::string& name) { return name + std::string(16 - name.size(), ' '); }
-
 std::vector<std::string> Numbered(int count) {
   std::vector<std::string> names;
-  for (const std::string& name : MapNames(count)) names.push_back(Field(name));
+  for (const std::string& name : MapNames(count)) names.push_back(Entry(name));
   return names;
 }
 
@@ -61,20 +59,20 @@ TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
       {"2100 maps, the first 2000 stored", numbered(2100), Numbered(2000), 2100},
       {"upper, lower and mixed case",
        files({"zoo.MAP", "arena.map", "Castle.Map", "B.MAP", "e1m1.mAp", "notes.txt"}),
-       {Field("ARENA.MAP"), Field("B.MAP"), Field("CASTLE.MAP"), Field("E1M1.MAP"),
-        Field("ZOO.MAP")},
+       {Entry("ARENA.MAP"), Entry("B.MAP"), Entry("CASTLE.MAP"), Entry("E1M1.MAP"),
+        Entry("ZOO.MAP")},
        5},
       {"names that are not 8.3",
        files({"averylongname.map", "my map.map", ".hidden.map", "a+b.map", "Dup.map", "DUP.MAP",
               "ok.map", "x.mapx"}),
-       {Field("DUP.MAP"), Field("OK.MAP")},
+       {Entry("DUP.MAP"), Entry("OK.MAP")},
        8},
       {"a directory named x.map",
        [this] {
          fs::create_directory(fs::path(dir) / "x.map");
          WriteFile("y.map", "y");
        },
-       {Field("Y.MAP")},
+       {Entry("Y.MAP")},
        1},
       {"a deep current directory",
        [this, deep] {

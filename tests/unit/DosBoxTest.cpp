@@ -203,8 +203,7 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
     RunCommand(c.line);
     EXPECT_TRUE(StartedPrograms.empty());
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      const std::string& text = c.rows[r];
-      EXPECT_EQ(RowText(static_cast<int>(r) + 1), text + std::string(80 - text.size(), ' '));
+      EXPECT_EQ(RowText(static_cast<int>(r) + 1), Padded(c.rows[r]));
     }
     const int keyRow = static_cast<int>(c.rows.size()) + 1;
     EXPECT_EQ(RowText(keyRow).substr(0, 32), "Press any key to continue . . . ");

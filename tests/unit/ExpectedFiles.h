@@ -17,7 +17,3 @@ inline std::string PositionFileBytes(int column, int row, int page) {
                     "  GRAVELANTERN v1.0 browser position", dashes,
                     "  Do NOT modify this file, it is parsed by the map browser!"});
 }
-
-inline std::string Padded(const std::string& text, std::size_t width = 80) {
-  return text + std::string(width - text.size(), ' ');
-}

@@ -6,6 +6,7 @@
 
 #include "FakeTerminal.h"
 #include "console/TextScreen.h"
+#include "flow/BrowserState.h"
 
 std::string MapName(int i) {
   char name[16];
@@ -17,6 +18,22 @@ std::vector<std::string> MapNames(int count) {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) names.push_back(MapName(i));
   return names;
+}
+
+namespace {
+std::string PaddedTo(std::string text, std::size_t width) {
+  EXPECT_LE(text.size(), width) << text;
+  text.resize(width, ' ');
+  return text;
+}
+}  // namespace
+
+std::string Entry(const std::string& name) {
+  return PaddedTo(name, static_cast<std::size_t>(EntryLength));
+}
+
+std::string Padded(const std::string& text) {
+  return PaddedTo(text, static_cast<std::size_t>(ScreenColumns));
 }
 
 int EndStatus(const std::function<void()>& call) {

@@ -1,6 +1,6 @@
 // Helpers that every fixture shares, whatever state it starts from: the
-// names of the tests' map files, calls that must end the program, and the
-// screen read as text.
+// names of the tests' map files, texts padded as the table and the screen
+// hold them, calls that must end the program, and the screen read as text.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,11 @@
 std::string MapName(int i);
 // MapName(1) ... MapName(count).
 std::vector<std::string> MapNames(int count);
+
+// A name padded with blanks to a map entry's 16 characters.
+std::string Entry(const std::string& name);
+// A text padded with blanks to a screen row's 80 characters.
+std::string Padded(const std::string& text);
 
 // Runs a call that must end the program; returns the exit status, or -1
 // (and a failure) when the call returned.

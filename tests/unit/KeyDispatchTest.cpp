@@ -128,7 +128,7 @@ TEST_F(KeyDispatchTest, ActionsOnAnEmptyCellAreRefused) {
     RedrawPage();
     Pass();
     EXPECT_EQ(Pass(c.key), PassEnd::Next);
-    EXPECT_EQ(RowText(19), c.words + std::string(80 - c.words.size(), ' '));
+    EXPECT_EQ(RowText(19), Padded(c.words));
     for (int col = 1; col <= 80; ++col) EXPECT_EQ(AttributeAt(19, col), 78);
     EXPECT_EQ(State.messageTicks, 1);
     EXPECT_EQ(State.cursorColumn, 3);
@@ -215,7 +215,7 @@ TEST_F(KeyDispatchTest, EscapeSavesThePositionAndLeavesTheBanner) {
 
   EXPECT_EQ(RowText(1), std::string(80, ' '));
   const std::string banner = "  GRAVELANTERN v1.0 - Let's make things bloodier";
-  EXPECT_EQ(RowText(2), banner + std::string(80 - banner.size(), ' '));
+  EXPECT_EQ(RowText(2), Padded(banner));
   for (int col = 1; col <= 48; ++col) {
     const int expected = col <= 19 ? 9 : col <= 39 ? 8 : 4;
     EXPECT_EQ(AttributeAt(2, col), expected) << "column " << col;

@@ -34,7 +34,7 @@ TEST_F(PageViewTest, RedrawPaintsHeaderGridBarsAndHint) {
   }
 
   EXPECT_EQ(RowText(18), std::string(80, ' '));
-  EXPECT_EQ(RowText(19), Hint + std::string(59, ' '));
+  EXPECT_EQ(RowText(19), Padded(Hint));
   for (int c = 1; c <= 80; ++c) {
     EXPECT_EQ(AttributeAt(18, c), 23);
     EXPECT_EQ(AttributeAt(19, c), c <= 21 ? 28 : 23) << "column " << c;
@@ -67,7 +67,7 @@ TEST_F(PageViewTest, PagesShowTheirEightyEntriesAndNothingPastTheTable) {
     RedrawPage();
     for (int k = 0; k < 80; ++k) {
       const std::string shown =
-          k < c.filled ? Padded(MapName(c.firstEntry + k)) : std::string(16, ' ');
+          k < c.filled ? Entry(MapName(c.firstEntry + k)) : std::string(16, ' ');
       EXPECT_EQ(CellText(k % 5, k / 5), shown) << "cell " << k;
     }
     EnterMaps(2000);
@@ -171,14 +171,14 @@ TEST_F(PageViewTest, MessageStaysEightHundredPassesThenTheHintReturns) {
   RedrawPage();
   Pass("p");
   const std::string words = "  Did a gargoyle just pee in your eyes? There's no map to play here!";
-  const std::string message = words + std::string(80 - words.size(), ' ');
+  const std::string message = Padded(words);
   EXPECT_EQ(RowText(19), message);
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 78);
 
   for (int pass = 1; pass <= 799; ++pass) Pass();
   EXPECT_EQ(RowText(19), message);
   Pass();
-  EXPECT_EQ(RowText(19), Hint + std::string(59, ' '));
+  EXPECT_EQ(RowText(19), Padded(Hint));
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 28) << "column " << c;
 }
 

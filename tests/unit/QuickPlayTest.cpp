@@ -95,9 +95,9 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
   for (const std::string name : {"$(X).MAP", "A&B.MAP", "a`b.map"}) {
     SCOPED_TRACE(name);
     StartOver();
-    std::string entry;
-    for (char ch : name) entry.push_back(static_cast<char>(std::toupper(ch)));
-    entry.resize(16, ' ');
+    std::string upper;
+    for (char ch : name) upper.push_back(static_cast<char>(std::toupper(ch)));
+    const std::string entry = Entry(upper);
     WriteFile(name, "map");
     AddStandIns();
     fake::QueueBytes("\\");

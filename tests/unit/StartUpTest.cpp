@@ -19,7 +19,7 @@ class StartUpTest : public BrowserTest {
   static std::string Listing(const std::string& first, const std::vector<std::string>& names,
                              std::size_t length) {
     std::string bytes = first;
-    for (const std::string& name : names) bytes += Padded(name);
+    for (const std::string& name : names) bytes += Entry(name);
     EXPECT_LE(bytes.size(), length);
     bytes.resize(length, '-');
     return bytes;
@@ -30,7 +30,7 @@ TEST_F(StartUpTest, ScanCutsTheFieldsThatTheLengthAllows) {
   std::vector<std::string> many = {"AVERYL~1.MAP"};
   for (int i = 1; i <= 2001; ++i) many.push_back(MapName(i));
   std::vector<std::string> first2000;
-  for (int i = 1; i <= 2000; ++i) first2000.push_back(Padded(MapName(i)));
+  for (int i = 1; i <= 2000; ++i) first2000.push_back(Entry(MapName(i)));
 
   struct Case {
     std::string label;
@@ -50,17 +50,17 @@ TEST_F(StartUpTest, ScanCutsTheFieldsThatTheLengthAllows) {
        {"ARENA.MAP       ", "CASTLE.MAP      "}},
       {"3 names and 101 bytes more: three",
        Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 101),
-       {Padded("A.MAP"), Padded("B.MAP"), Padded("C.MAP")}},
+       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP")}},
       {"3 names and 116 bytes more: still three",
        Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 116),
-       {Padded("A.MAP"), Padded("B.MAP"), Padded("C.MAP")}},
+       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP")}},
       {"3 names and 117 bytes more: the closing text as a fourth",
        Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 117),
-       {Padded("A.MAP"), Padded("B.MAP"), Padded("C.MAP"), std::string(16, '-')}},
+       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP"), std::string(16, '-')}},
       {"a long first line: fields past the end read as zero bytes",
        std::string(150, 'D') + "\nAB",
        {"AB" + std::string(14, '\0'), std::string(16, '\0'), std::string(16, '\0')}},
-      {"a line feed first", Listing("\n", {"X.MAP"}, 117), {Padded("X.MAP")}},
+      {"a line feed first", Listing("\n", {"X.MAP"}, 117), {Entry("X.MAP")}},
       {"a ~ in the first 12 characters drops the field",
        Listing(FirstLine, {"AVERYL~1.MAP", "ARENA.MAP", "ABCDEFGHIJK~", "ABCDEFGHIJKL~"},
                16 * 4 + 101),
