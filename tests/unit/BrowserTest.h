@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "browser/KeyDispatch.h"
 #include "browser/PageView.h"
 #include "console/TextScreen.h"
@@ -24,7 +24,7 @@ inline const std::string Delete = "\x1b[3~";
 inline const std::string Escape = "\x1b";
 }  // namespace keys
 
-class BrowserTest : public ProgramTest {
+class BrowserTest : public GameDirectoryTest {
  protected:
   // The table alone, as the scan of `count` files MAP0001.MAP ... fills it.
   static void EnterMaps(int count) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -19,17 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CommandShellTest : public ProgramTest {
+class CommandShellTest : public GameDirectoryTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    GameDirectoryTest::SetUp();
     const char* path = std::getenv("PATH");
     savedPath = path ? path : "";
   }
   void TearDown() override {
     setenv("PATH", savedPath.c_str(), 1);
     unsetenv("COMSPEC");
-    ProgramTest::TearDown();
+    GameDirectoryTest::TearDown();
   }
 
   void MakeProgram(const std::string& relative) const {

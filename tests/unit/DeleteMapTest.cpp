@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ExpectedFiles.h"
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "console/Keyboard.h"
 #include "console/TextScreen.h"
@@ -17,7 +17,7 @@ const std::string Delete = "\x1b[3~";
 const std::string Question =
     "              Are you sure you want to delete ARENA.MAP       ? (Y/N)";
 
-class DeleteMapTest : public ProgramTest {
+class DeleteMapTest : public GameDirectoryTest {
  protected:
   // ARENA.MAP as entry 18: column 2, row 3, so screen row 5, columns 33 to 48.
   void PrepareDirectCall() {

@@ -5,7 +5,7 @@
 #include <regex>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "flow/BrowserState.h"
 #include "flow/MainLoop.h"
 #include "flow/StartUp.h"
@@ -22,7 +22,7 @@ std::vector<std::string> Numbered(int count) {
   return names;
 }
 
-class DirListingTest : public ProgramTest {
+class DirListingTest : public GameDirectoryTest {
  protected:
   std::vector<std::string> ScannedMaps() {
     RunCommand("dir *.map /w > test.zok");

@@ -5,14 +5,14 @@
 #include <functional>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "console/DirectoryNames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DirectoryNamesTest : public ProgramTest {
+class DirectoryNamesTest : public GameDirectoryTest {
  protected:
   static std::vector<std::string> Listed() {
     std::vector<std::string> names;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 
-class DosProgramTest : public ProgramTest {
+class DosProgramTest : public GameDirectoryTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    GameDirectoryTest::SetUp();
     for (const char* name : SavedVariables) {
       if (const char* value = std::getenv(name)) saved[name] = value;
     }
@@ -31,7 +31,7 @@ class DosProgramTest : public ProgramTest {
         unsetenv(name);
       }
     }
-    ProgramTest::TearDown();
+    GameDirectoryTest::TearDown();
   }
 
   void MakeExecutable(const std::string& relative, const std::string& bytes) const {

@@ -14,7 +14,7 @@
 #include <regex>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "console/DosNames.h"
 #include "console/FileChannels.h"
 #include "console/Stop.h"
@@ -27,7 +27,7 @@ namespace {
 // Stands in for a routine of the program that hits a missing file.
 void DrawStatusLine() { OpenFile(1, "missing.txt", FileMode::Input); }
 
-class FileChannelsTest : public ProgramTest {
+class FileChannelsTest : public GameDirectoryTest {
  protected:
   std::vector<std::string> Names() const {
     std::vector<std::string> names;

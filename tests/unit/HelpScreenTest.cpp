@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ExpectedFiles.h"
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "browser/HelpScreen.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -30,7 +30,7 @@ const std::vector<std::string> HelpRows = {
     "           [Z] = write directory to textfile",
 };
 
-class HelpScreenTest : public ProgramTest {
+class HelpScreenTest : public GameDirectoryTest {
  protected:
   void ExpectBoxAndBlueMessageRow() const {
     for (int r = 2; r <= 17; ++r) {

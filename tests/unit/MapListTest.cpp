@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ExpectedFiles.h"
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -24,7 +24,7 @@ std::string MapListHeader(const std::string& count) {
                     "  GRAVELANTERN v1.0", dashes, "", "Total number of maps:" + count, ""});
 }
 
-class MapListTest : public ProgramTest {
+class MapListTest : public GameDirectoryTest {
  protected:
   void ExpectMessageRow() const {
     EXPECT_EQ(RowText(19), Padded("  Map directory written to: !MAPLIST.TXT"));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ExpectedFiles.h"
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -53,7 +53,7 @@ struct LaunchScreen {
   std::string positionFile;
 };
 
-class PlayLaunchTest : public ProgramTest {
+class PlayLaunchTest : public GameDirectoryTest {
  protected:
   void CaptureLaunchScreen() {
     WhileProgramRuns = [this](const StartedProgram&) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "console/FileChannels.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
@@ -18,10 +18,10 @@ const std::string CommentBlock =
     "\r\n" + Dashes + "\r\n  GRAVELANTERN v1.0 browser position\r\n" + Dashes +
     "\r\n  Do NOT modify this file, it is parsed by the map browser!\r\n";
 
-class PositionTest : public ProgramTest {
+class PositionTest : public GameDirectoryTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    GameDirectoryTest::SetUp();
     versionText = "1.0";
   }
   static void Place(float column, float row, float page) {

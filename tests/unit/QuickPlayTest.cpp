@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ExpectedFiles.h"
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 
@@ -20,7 +20,7 @@ struct SeenScreen {
   std::vector<std::vector<int>> attributes;
 };
 
-class QuickPlayTest : public ProgramTest {
+class QuickPlayTest : public GameDirectoryTest {
  protected:
   void CaptureScreens() {
     WhileProgramRuns = [this](const StartedProgram&) {

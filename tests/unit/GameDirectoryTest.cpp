@@ -1,4 +1,4 @@
-#include "ProgramTest.h"
+#include "GameDirectoryTest.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-void ProgramTest::SetUp() {
+void GameDirectoryTest::SetUp() {
   home = fs::current_path().string();
   std::string pattern = (fs::temp_directory_path() / "gl-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -28,7 +28,7 @@ void ProgramTest::SetUp() {
   WhileProgramRuns = nullptr;
 }
 
-void ProgramTest::TearDown() {
+void GameDirectoryTest::TearDown() {
   CloseAllFiles();
   fs::current_path(home);
   std::error_code ignored;
@@ -36,34 +36,36 @@ void ProgramTest::TearDown() {
   fs::remove_all(dir, ignored);
 }
 
-void ProgramTest::WriteFile(const std::string& name, const std::string& bytes) const {
+void GameDirectoryTest::WriteFile(const std::string& name, const std::string& bytes) const {
   std::ofstream out(fs::path(dir) / name, std::ios::binary);
   out << bytes;
 }
 
-std::string ProgramTest::ReadFile(const std::string& name) const {
+std::string GameDirectoryTest::ReadFile(const std::string& name) const {
   std::ifstream in(fs::path(dir) / name, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
 }
 
-bool ProgramTest::Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+bool GameDirectoryTest::Exists(const std::string& name) const {
+  return fs::exists(fs::path(dir) / name);
+}
 
-void ProgramTest::Remove(const std::string& name) const { fs::remove(fs::path(dir) / name); }
+void GameDirectoryTest::Remove(const std::string& name) const { fs::remove(fs::path(dir) / name); }
 
-void ProgramTest::AddMaps(int count, std::size_t bytes) const {
+void GameDirectoryTest::AddMaps(int count, std::size_t bytes) const {
   for (const std::string& name : MapNames(count)) WriteFile(name, std::string(bytes, 'x'));
 }
 
-void ProgramTest::AddStandIns() const {
+void GameDirectoryTest::AddStandIns() const {
   for (const char* name : {"blood", "mapedit"}) {
     WriteFile(name, "#!/bin/sh\nexit 0\n");
     fs::permissions(fs::path(dir) / name, fs::perms::owner_all, fs::perm_options::add);
   }
 }
 
-int ProgramTest::Run() {
+int GameDirectoryTest::Run() {
   try {
     RunProgram();
   } catch (const ProgramEnded& end) {

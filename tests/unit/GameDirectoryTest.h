@@ -10,7 +10,7 @@
 #include "Fixtures.h"
 #include "ProgramStartRecorder.h"
 
-class ProgramTest : public ::testing::Test {
+class GameDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
