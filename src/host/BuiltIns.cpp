@@ -2,16 +2,13 @@
 // text it writes, which the interpreter sends to the screen or a redirection.
 #include "host/BuiltIns.h"
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include "console/DosNames.h"
+#include "console/HostFiles.h"
 
 namespace {
 
@@ -66,15 +63,6 @@ std::string Grouped(std::uintmax_t value) {
   return digits;
 }
 
-std::uintmax_t FreeBytes() {
-  struct statvfs info {};
-  if (statvfs(".", &info) != 0) return 0;
-  const std::uintmax_t blocks = info.f_bavail;
-  const std::uintmax_t size = info.f_frsize;
-  if (size != 0 && blocks > UINTMAX_MAX / size) return UINTMAX_MAX;
-  return blocks * size;
-}
-
 std::string Echo(std::string_view text) {
   return std::string(text.empty() ? "ECHO is on." : text) + "\r\n";
 }
@@ -106,13 +94,9 @@ std::string Del(const std::vector<std::string>& words) {
   std::string dosName;
   if (!ApplyDosNameRule(name, dosName)) return "File not found\r\n";
   const std::string host = HostNameFor(dosName);
-  struct stat info {};
-  if (lstat(host.c_str(), &info) != 0) return "File not found\r\n";
-  struct stat target {};
-  if (S_ISDIR(info.st_mode) || (stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode))) {
-    return "Access denied\r\n";
-  }
-  if (unlink(host.c_str()) != 0) {
+  if (!HostEntryExists(host)) return "File not found\r\n";
+  if (IsHostDirectory(host)) return "Access denied\r\n";
+  if (!RemoveHostFile(host)) {
     return errno == ENOENT ? "File not found\r\n" : "Access denied\r\n";
   }
   return {};
@@ -166,7 +150,7 @@ std::string WideListing(std::string_view pattern) {
                 Grouped(std::min(bytes, WidestBytes)).c_str());
   out += line;
   std::snprintf(line, sizeof line, "%5d Dir(s)  %17s Bytes free.\r\n", 0,
-                Grouped(std::min(FreeBytes(), WidestBytes)).c_str());
+                Grouped(std::min(FreeHostBytes(), WidestBytes)).c_str());
   out += line;
   return out;
 }

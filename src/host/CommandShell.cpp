@@ -2,14 +2,12 @@
 // built-in stand-in that parses each line once and never involves a shell.
 #include "host/CommandShell.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/DosNames.h"
 #include "console/FileChannels.h"
+#include "console/HostFiles.h"
 #include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "host/BuiltIns.h"
@@ -90,8 +88,8 @@ std::string HostArgument(const std::string& word) {
   std::string dosName;
   if (!ApplyDosNameRule(word, dosName)) return word;
   std::string host = HostNameFor(dosName);
-  struct stat info {};
-  if (stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return word;
+  std::uintmax_t size = 0;
+  if (!SizeOfHostFile(host.c_str(), size)) return word;
   return host;
 }
 
@@ -169,8 +167,8 @@ void (*CommandLineWatcher)(std::string_view line) = nullptr;
 void RunCommand(std::string_view line) {
   if (CommandLineWatcher != nullptr) CommandLineWatcher(line);
   if (line.size() > CommandLineLimit) StopWithError("Illegal function call");
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec != nullptr && *comspec != '\0') {
+  const std::string comspec = HostInterpreter();
+  if (!comspec.empty()) {
     // COMSPEC names the interpreter itself: when it cannot be found or
     // started, no line can run.
     const std::string path = FindInterpreter(comspec);

@@ -1,0 +1,147 @@
+// The host's files through POSIX calls; a name is a byte string as the
+// kernel keeps it.
+#include "console/HostFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+HostFile OpenHostFile(const std::string& name, HostAccess access) {
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (access == HostAccess::Read) flags |= O_RDONLY;
+  if (access == HostAccess::Replace) flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (access == HostAccess::Update) flags |= O_RDWR | O_CREAT;
+  return open(name.c_str(), flags, 0666);
+}
+
+std::ptrdiff_t ReadHostFile(HostFile file, char* buffer, std::size_t size) {
+  return read(static_cast<int>(file), buffer, size);
+}
+
+bool WriteHostFile(HostFile file, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(static_cast<int>(file), data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool CloseHostFile(HostFile file) { return close(static_cast<int>(file)) == 0 || errno == EINTR; }
+
+bool IsRegularHostFile(HostFile file, std::uintmax_t& length) {
+  struct stat info {};
+  if (fstat(static_cast<int>(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  length = static_cast<std::uintmax_t>(info.st_size);
+  return true;
+}
+
+bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
+#ifdef STATX_SIZE
+  struct statx info {};
+  if (statx(AT_FDCWD, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &info) != 0) return false;
+  if (!S_ISREG(info.stx_mode)) return false;
+  size = info.stx_size;
+#else
+  struct stat info {};
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uintmax_t>(info.st_size);
+#endif
+  return true;
+}
+
+bool HostEntryExists(const std::string& name) {
+  struct stat info {};
+  return fstatat(AT_FDCWD, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool IsHostDirectory(const std::string& name) {
+  struct stat info {};
+  struct stat target {};
+  return (lstat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) ||
+         (stat(name.c_str(), &target) == 0 && S_ISDIR(target.st_mode));
+}
+
+bool RemoveHostFile(const std::string& name) { return unlink(name.c_str()) == 0; }
+
+std::vector<std::string> HostDirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string_view name = e->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+std::uintmax_t FreeHostBytes() {
+  struct statvfs info {};
+  if (statvfs(".", &info) != 0) return 0;
+  const std::uintmax_t blocks = info.f_bavail;
+  const std::uintmax_t size = info.f_frsize;
+  if (size != 0 && blocks > UINTMAX_MAX / size) return UINTMAX_MAX;
+  return blocks * size;
+}
+
+bool IsHostProgram(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// No POSIX host runs an MZ image itself.
+bool IsHostProgramImage(const std::string&) { return false; }
+
+std::string HostProgramFileName(std::string_view name) { return std::string(name); }
+
+std::vector<std::string> HostPathDirectories() {
+  std::vector<std::string> dirs;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    dirs.emplace_back(dir.empty() ? "." : dir);
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return dirs;
+}
+
+std::string HostInterpreter() {
+  const char* comspec = std::getenv("COMSPEC");
+  return comspec != nullptr ? comspec : "";
+}
+
+std::string HostCurrentDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+std::string HostDirectoryOf(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::absolute(path, error).parent_path().string();
+}
+
+std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  in.read(buffer, static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(in.gcount());
+}
+
+std::tm HostLocalTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return local;
+}

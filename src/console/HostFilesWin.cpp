@@ -1,0 +1,300 @@
+// The host's files through the wide Windows API: names go to UTF-16 and
+// back, so a name in any script opens; errors come back as POSIX errno values.
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/HostFiles.h"
+
+namespace {
+
+std::wstring Wide(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
+  return out;
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+// The file channels turn errno into the DOS texts.
+void TakeError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE: errno = ENOENT; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CANT_ACCESS_FILE: errno = EACCES; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: errno = ENOMEM; break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+    case ERROR_DIRECTORY: errno = ENOTDIR; break;
+    case ERROR_TOO_MANY_OPEN_FILES: errno = EMFILE; break;
+    default: errno = EIO; break;
+  }
+}
+
+HANDLE AsHandle(HostFile file) { return reinterpret_cast<HANDLE>(file); }
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsExtension(std::string_view name, std::string_view ext) {
+  if (name.size() < ext.size()) return false;
+  for (std::size_t i = 0; i < ext.size(); ++i) {
+    char c = name[name.size() - ext.size() + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != ext[i]) return false;
+  }
+  return true;
+}
+
+// A name's attributes, those of the file a link leads to.
+bool TargetAttributes(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE h = CreateFileW(Wide(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return known;
+}
+
+}  // namespace
+
+// A write never goes through a link or junction: the file the entry leads to
+// may lie outside the game directory.
+HostFile OpenHostFile(const std::string& name, HostAccess access) {
+  DWORD rights = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+  if (access == HostAccess::Replace) {
+    rights = GENERIC_WRITE;
+    disposition = OPEN_ALWAYS;
+  }
+  if (access == HostAccess::Update) {
+    rights = GENERIC_READ | GENERIC_WRITE;
+    disposition = OPEN_ALWAYS;
+  }
+  if (access != HostAccess::Read) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+  const HANDLE h =
+      CreateFileW(Wide(name).c_str(), rights, ShareAll, nullptr, disposition, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    TakeError();
+    return NoHostFile;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (access != HostAccess::Read && GetFileInformationByHandle(h, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(h);
+    errno = EACCES;
+    return NoHostFile;
+  }
+  if (access == HostAccess::Replace && !SetEndOfFile(h)) {
+    TakeError();
+    CloseHandle(h);
+    return NoHostFile;
+  }
+  return reinterpret_cast<HostFile>(h);
+}
+
+std::ptrdiff_t ReadHostFile(HostFile file, char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(AsHandle(file), buffer, wanted, &got, nullptr)) {
+    TakeError();
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+bool WriteHostFile(HostFile file, std::string_view data) {
+  while (!data.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    if (!WriteFile(AsHandle(file), data.data(), size, &written, nullptr)) {
+      TakeError();
+      return false;
+    }
+    data.remove_prefix(written);
+  }
+  return true;
+}
+
+bool CloseHostFile(HostFile file) {
+  if (CloseHandle(AsHandle(file))) return true;
+  TakeError();
+  return false;
+}
+
+bool IsRegularHostFile(HostFile file, std::uintmax_t& length) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(AsHandle(file)) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(AsHandle(file), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  length = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return true;
+}
+
+bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  std::uintmax_t high = data.nFileSizeHigh;
+  std::uintmax_t low = data.nFileSizeLow;
+  DWORD attributes = data.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!TargetAttributes(name, info)) return false;
+    attributes = info.dwFileAttributes;
+    high = info.nFileSizeHigh;
+    low = info.nFileSizeLow;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  size = high << 32 | low;
+  return true;
+}
+
+bool HostEntryExists(const std::string& name) {
+  return GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsHostDirectory(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A read-only file is refused here as DOS refuses it.
+bool RemoveHostFile(const std::string& name) {
+  if (DeleteFileW(Wide(name).c_str())) return true;
+  TakeError();
+  return false;
+}
+
+std::vector<std::string> HostDirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = Wide(dir) + L"\\*";
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::uintmax_t FreeHostBytes() {
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExW(L".", &available, nullptr, nullptr)) return 0;
+  return available.QuadPart;
+}
+
+// A batch file is no program of its own: only cmd.exe runs one, and it would
+// read the characters of a map name in its arguments as commands.
+bool IsHostProgram(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  return IsExtension(path, ".EXE") || IsExtension(path, ".COM");
+}
+
+// A Windows program starts with a DOS stub whose header points at "PE\0\0".
+bool IsHostProgramImage(const std::string& path) {
+  char header[64];
+  if (ReadHostFileStart(path, header, sizeof header) < sizeof header) return false;
+  if (header[0] != 'M' || header[1] != 'Z') return false;
+  DWORD offset = 0;
+  for (int i = 3; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(header[0x3C + i]);
+  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  char signature[4] = {};
+  DWORD got = 0;
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  const bool read = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+                    ReadFile(h, signature, sizeof signature, &got, nullptr) && got == 4;
+  CloseHandle(h);
+  return read && signature[0] == 'P' && signature[1] == 'E' && signature[2] == 0 &&
+         signature[3] == 0;
+}
+
+std::string HostProgramFileName(std::string_view name) { return std::string(name) + ".exe"; }
+
+std::vector<std::string> HostPathDirectories() {
+  std::vector<std::string> dirs;
+  const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (size == 0) return dirs;
+  std::wstring path(size, L'\0');
+  path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
+  std::wstring_view rest = path;
+  while (!rest.empty()) {
+    const std::size_t semicolon = rest.find(L';');
+    std::wstring_view dir = rest.substr(0, semicolon);
+    if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') {
+      dir = dir.substr(1, dir.size() - 2);
+    }
+    if (!dir.empty()) dirs.push_back(Utf8(dir));
+    if (semicolon == std::wstring_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  return dirs;
+}
+
+// COMSPEC always names cmd.exe here, whose dir is not the DOS one that the
+// listing is cut from: the built-in interpreter runs every line.
+std::string HostInterpreter() { return {}; }
+
+std::string HostCurrentDirectory() {
+  wchar_t buffer[32768];
+  const DWORD length = GetCurrentDirectoryW(32768, buffer);
+  return length == 0 || length >= 32768 ? std::string() : Utf8(std::wstring_view(buffer, length));
+}
+
+std::string HostDirectoryOf(const std::string& path) {
+  wchar_t buffer[32768];
+  wchar_t* name = nullptr;
+  const DWORD length = GetFullPathNameW(Wide(path).c_str(), 32768, buffer, &name);
+  if (length == 0 || length >= 32768 || name == nullptr) return HostCurrentDirectory();
+  std::wstring dir(buffer, static_cast<std::size_t>(name - buffer));
+  if (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
+  return Utf8(dir);
+}
+
+std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
+  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  DWORD got = 0;
+  if (!ReadFile(h, buffer, static_cast<DWORD>(size), &got, nullptr)) got = 0;
+  CloseHandle(h);
+  return got;
+}
+
+std::tm HostLocalTime(std::time_t when) {
+  std::tm local{};
+  localtime_s(&local, &when);
+  return local;
+}
