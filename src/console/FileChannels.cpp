@@ -2,10 +2,6 @@
 // files read at their first read and only as far as needed, written whole at close.
 #include "console/FileChannels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -18,6 +14,7 @@
 #include <system_error>
 
 #include "console/DosNames.h"
+#include "console/HostFiles.h"
 #include "console/Stop.h"
 #include "console/TextScreen.h"
 
@@ -26,11 +23,11 @@ namespace {
 struct Channel {
   bool open = false;
   FileMode mode = FileMode::Input;
-  int fd = -1;            // kept from the open to the close
-  long length = 0;        // input and binary: the length at the open
-  bool complete = false;  // input and binary: data reaches the end of the file
-  std::string data;       // input and binary: the file as far as read; output: pending text
-  std::size_t next = 0;   // input: the next byte to read
+  HostFile fd = NoHostFile;  // kept from the open to the close
+  long length = 0;           // input and binary: the length at the open
+  bool complete = false;     // input and binary: data reaches the end of the file
+  std::string data;          // input and binary: the file as far as read; output: pending text
+  std::size_t next = 0;      // input: the next byte to read
 };
 
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
@@ -45,7 +42,10 @@ std::string HostErrorText(int error, FileMode mode) {
     return "Permission denied";
   }
   if (error == EMFILE || error == ENFILE) return "Too many files";
-  if (error == ENOSPC || error == EDQUOT) return "Disk full";
+#ifdef EDQUOT
+  if (error == EDQUOT) return "Disk full";
+#endif
+  if (error == ENOSPC) return "Disk full";
   if (error == ENXIO || error == ENODEV) return "Disk not ready";
   if (error == ENAMETOOLONG) return "Bad file name";
   return "Device I/O error";
@@ -60,8 +60,8 @@ std::string ReadUpTo(Channel& c, std::size_t wanted) {
   while (!c.complete && c.data.size() < wanted) {
     const std::size_t used = c.data.size();
     c.data.resize(used + Block);
-    const ssize_t n = read(c.fd, c.data.data() + used, Block);
-    c.data.resize(used + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    const std::ptrdiff_t n = ReadHostFile(c.fd, c.data.data() + used, Block);
+    c.data.resize(used + static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return HostErrorText(errno, FileMode::Input);
     if (n == 0) c.complete = true;
@@ -69,15 +69,8 @@ std::string ReadUpTo(Channel& c, std::size_t wanted) {
   return {};
 }
 
-std::string WriteWhole(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return HostErrorText(errno, FileMode::Output);
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
+std::string WriteWhole(HostFile fd, std::string_view data) {
+  if (!WriteHostFile(fd, data)) return HostErrorText(errno, FileMode::Output);
   return {};
 }
 
@@ -89,20 +82,19 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   if (HasPath(name)) return "Path not found";
   std::string spelled;
   if (!ShortenName(name, false, spelled)) return "Bad file name";
-  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (mode == FileMode::Input) flags |= O_RDONLY;
-  if (mode == FileMode::Output) flags |= O_WRONLY | O_CREAT | O_TRUNC;
-  if (mode == FileMode::Binary) flags |= O_RDWR | O_CREAT;
+  HostAccess access = HostAccess::Read;
+  if (mode == FileMode::Output) access = HostAccess::Replace;
+  if (mode == FileMode::Binary) access = HostAccess::Update;
   // A file that opens under the upper-case spelling is the one the lookup
   // would find (the status line opens the selected map in every pass);
   // anything else goes through the lookup.
-  int fd = mode == FileMode::Input ? open(UpperCase(spelled).c_str(), flags) : -1;
-  if (fd < 0) fd = open(HostNameFor(spelled).c_str(), flags, 0666);
-  if (fd < 0) return HostErrorText(errno, mode);
+  HostFile fd = mode == FileMode::Input ? OpenHostFile(UpperCase(spelled), access) : NoHostFile;
+  if (fd == NoHostFile) fd = OpenHostFile(HostNameFor(spelled), access);
+  if (fd == NoHostFile) return HostErrorText(errno, mode);
 
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  std::uintmax_t length = 0;
+  if (!IsRegularHostFile(fd, length)) {
+    CloseHostFile(fd);
     return "Path/File access error";
   }
   Channel opened;
@@ -110,7 +102,7 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   opened.fd = fd;
   // The status line opens the selected map in every pass only for its
   // length: the bytes are read when a read first needs them.
-  opened.length = static_cast<long>(info.st_size);
+  opened.length = static_cast<long>(length);
   opened.open = true;
   channels[channel] = std::move(opened);
   return {};
@@ -121,11 +113,11 @@ std::string CloseChannel(Channel& c) {
   std::string error;
   if (c.open && c.mode == FileMode::Output) {
     error = WriteWhole(c.fd, c.data);
-    if (close(c.fd) != 0 && error.empty() && errno != EINTR) {
+    if (!CloseHostFile(c.fd) && error.empty()) {
       error = HostErrorText(errno, FileMode::Output);
     }
   } else if (c.open) {
-    close(c.fd);
+    CloseHostFile(c.fd);
   }
   c = Channel{};
   return error;
@@ -342,8 +334,7 @@ void WriteDataLine(int channel, float value, std::source_location at) {
 
 std::string CurrentDate() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = HostLocalTime(now);
   char text[48];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900);
