@@ -2,15 +2,12 @@
 // argument vector with -c commands that mount, change drive, run and exit.
 #include "host/DosBox.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <vector>
 
 #include "console/DosNames.h"
+#include "console/HostFiles.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
@@ -31,11 +28,19 @@ bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) ==
 // exact name.
 std::string FindDosBox() {
   for (const std::string& dir : PathDirectories()) {
-    std::string candidate = dir + "/dosbox";
+    std::string candidate = dir + "/" + HostProgramFileName("dosbox");
     if (IsRunnable(candidate)) return candidate;
   }
   return {};
 }
+
+#ifdef _WIN32
+constexpr std::string_view InstallDosBox =
+    "Install DOSBox, put the directory of dosbox.exe on PATH and try again.";
+#else
+constexpr std::string_view InstallDosBox =
+    "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again.";
+#endif
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -44,7 +49,7 @@ bool IsSet(const char* name) {
 
 // Without a display SDL paints its window over the terminal instead.
 bool HasDisplay() {
-#ifdef __APPLE__
+#if defined(__APPLE__) || defined(_WIN32)
   return true;
 #else
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
@@ -79,14 +84,14 @@ std::string MountCommand(char drive, const std::string& dir) {
 }  // namespace
 
 bool IsDosProgram(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::uintmax_t size = 0;
+  if (!SizeOfHostFile(path.c_str(), size)) return false;
   const std::string ext = Extension(path);
   if (ext == ".COM") return true;
   if (ext == ".BAT" && InCurrentDirectory(path)) return true;
-  std::ifstream in(path, std::ios::binary);
   char magic[2] = {};
-  return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+  return ReadHostFileStart(path, magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z' &&
+         !IsHostProgramImage(path);
 }
 
 bool RunUnderDosBox(std::string_view line, const std::string& path) {
@@ -104,8 +109,8 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   }
   const std::string dosbox = FindDosBox();
   if (dosbox.empty()) {
-    WaitAfterMessage({name + " is a DOS program and needs DOSBox to run.",
-                      "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again."});
+    WaitAfterMessage(
+        {name + " is a DOS program and needs DOSBox to run.", std::string(InstallDosBox)});
     return true;
   }
   if (!HasDisplay()) {
@@ -114,11 +119,8 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
     return true;
   }
 
-  std::error_code error;
-  const std::string game = std::filesystem::current_path(error).string();
-  const std::string home = InCurrentDirectory(path)
-                               ? game
-                               : std::filesystem::absolute(path, error).parent_path().string();
+  const std::string game = HostCurrentDirectory();
+  const std::string home = InCurrentDirectory(path) ? game : HostDirectoryOf(path);
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
                       "Move the game to a directory without one and try again."});
