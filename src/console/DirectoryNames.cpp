@@ -5,7 +5,6 @@
 // or no inotify at all), the directory is read anew on every call.
 #include "console/DirectoryNames.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
+
+#include "console/HostFiles.h"
 
 #ifdef __linux__
 #include <linux/magic.h>
@@ -29,14 +30,7 @@ dev_t watchedDevice = 0;
 ino_t watchedInode = 0;
 
 void ReadNames() {
-  std::vector<std::string> read;
-  if (DIR* d = opendir(".")) {
-    while (const dirent* e = readdir(d)) {
-      const std::string_view name = e->d_name;
-      if (name != "." && name != "..") read.emplace_back(name);
-    }
-    closedir(d);
-  }
+  std::vector<std::string> read = HostDirectoryEntries(".");
   std::sort(read.begin(), read.end());
   names.swap(read);
 }

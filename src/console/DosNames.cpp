@@ -2,10 +2,6 @@
 // mounted on the directory gives its host files, and the way back.
 #include "console/DosNames.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "console/DirectoryNames.h"
+#include "console/HostFiles.h"
 
 namespace {
 
@@ -83,21 +80,6 @@ bool SameUpperCase(std::string_view host, std::string_view upper) {
   return true;
 }
 
-// Whether the entry is a regular file (following a link), and its size.
-bool SizeOfFile(const char* name, std::uintmax_t& size) {
-#ifdef STATX_SIZE
-  struct statx info {};
-  if (statx(AT_FDCWD, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &info) != 0) return false;
-  if (!S_ISREG(info.stx_mode)) return false;
-  size = info.stx_size;
-#else
-  struct stat info {};
-  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  size = static_cast<std::uintmax_t>(info.st_size);
-#endif
-  return true;
-}
-
 // The entries come in the byte order of their host names, which decides
 // which of two names differing only in case keeps the plain name; the
 // aliases come after every plain name.
@@ -149,15 +131,12 @@ void MeasureAndName(std::vector<DosEntry>& entries) {
   auto measure = [&entries, &next, n] {
     for (std::size_t from = next.fetch_add(Run); from < n; from = next.fetch_add(Run)) {
       for (std::size_t i = from; i < std::min(from + Run, n); ++i) {
-        entries[i].isFile = SizeOfFile(entries[i].hostName.c_str(), entries[i].size);
+        entries[i].isFile = SizeOfHostFile(entries[i].hostName.c_str(), entries[i].size);
       }
     }
   };
   std::array<std::thread, Helpers> helpers;
-  sigset_t all;
-  sigset_t kept;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  HoldHostSignals();
   for (std::size_t h = 0; h < std::min({Helpers, processors - 1, n / LeastPerHelper}); ++h) {
     try {
       helpers[h] = std::thread(measure);
@@ -165,7 +144,7 @@ void MeasureAndName(std::vector<DosEntry>& entries) {
       break;  // no thread to be had: this one measures the rest
     }
   }
-  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+  ReleaseHostSignals();
   AssignDosNames(entries);
   measure();
   for (std::thread& h : helpers) {
@@ -225,8 +204,7 @@ std::string HostNameFor(std::string_view dosName) {
   }
   // The all-upper-case spelling sorts first among a name's case variants, so
   // when it exists it is the one that keeps the plain name.
-  struct stat info {};
-  if (fstatat(AT_FDCWD, upper.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return upper;
+  if (HostEntryExists(upper)) return upper;
 
   // Otherwise the first case variant in byte order keeps it.
   const std::vector<std::string>& names = CurrentDirectoryNames();

@@ -31,7 +31,7 @@ bool IsRegularHostFile(HostFile file, std::uintmax_t& length);
 
 // Whether the name is a regular file (following a link), and its size.
 bool SizeOfHostFile(const char* name, std::uintmax_t& size);
-// Whether a directory entry of that name exists, whatever it is.
+// Whether a directory entry of exactly that name exists, whatever it is.
 bool HostEntryExists(const std::string& name);
 // Whether the name is a directory, or a link to one.
 bool IsHostDirectory(const std::string& name);
@@ -60,3 +60,8 @@ std::string HostDirectoryOf(const std::string& path);
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size);
 
 std::tm HostLocalTime(std::time_t when);
+
+// Keeps every signal off the threads started between the two calls, so that
+// signals reach the browser's own thread only.
+void HoldHostSignals();
+void ReleaseHostSignals();

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -139,6 +140,18 @@ std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t
   in.read(buffer, static_cast<std::streamsize>(size));
   return static_cast<std::size_t>(in.gcount());
 }
+
+namespace {
+sigset_t held;
+}
+
+void HoldHostSignals() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &held);
+}
+
+void ReleaseHostSignals() { pthread_sigmask(SIG_SETMASK, &held, nullptr); }
 
 std::tm HostLocalTime(std::time_t when) {
   std::tm local{};

@@ -173,8 +173,16 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+// Spelled exactly so: the file system finds a name in any case, but a name
+// in another case is not the entry's own (its real name is handed on).
 bool HostEntryExists(const std::string& name) {
-  return GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (name.find_first_of("*?") != std::string::npos) return false;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(Wide(name).c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return Utf8(found.cFileName) == name.substr(name.find_last_of("/\\") + 1);
 }
 
 bool IsHostDirectory(const std::string& name) {
@@ -292,6 +300,10 @@ std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t
   CloseHandle(h);
   return got;
 }
+
+// A console program's signals come to a thread of their own anyway.
+void HoldHostSignals() {}
+void ReleaseHostSignals() {}
 
 std::tm HostLocalTime(std::time_t when) {
   std::tm local{};

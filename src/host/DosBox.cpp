@@ -42,7 +42,7 @@ constexpr std::string_view InstallDosBox =
     "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again.";
 #endif
 
-bool IsSet(const char* name) {
+[[maybe_unused]] bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
