@@ -9,7 +9,7 @@ format=clang-format-16
 
 # The compile commands of the default build tell clang-tidy the flags.
 cmake -S . -B build -DGRAVELANTERN_WERROR=ON >/dev/null
-mapfile -t sources < <(git ls-files 'src/*.cpp')
+mapfile -t sources < <(git ls-files 'src/*.cpp' ':!src/*Win.cpp')
 mapfile -t all < <(git ls-files '*.cpp' '*.h')
 failed=()
 
