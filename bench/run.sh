@@ -23,7 +23,7 @@ done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -DGRAVELANTERN_BENCH=ON -DGRAVELANTERN_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DGRAVELANTERN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target ptydrive >/dev/null
 drive="$build/bench/ptydrive"
 ours="$build/gravelantern"

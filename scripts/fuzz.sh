@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_FUZZ=ON \
-      -DGRAVELANTERN_TESTS=OFF -DGRAVELANTERN_WERROR=ON >/dev/null
+      -DBUILD_TESTING=OFF -DGRAVELANTERN_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 
 # The longest input each target needs: a listing with more than 2000 fields.

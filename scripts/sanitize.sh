@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_SANITIZE=ON \
-      -DGRAVELANTERN_WERROR=ON >/dev/null
+      -DGRAVELANTERN_WERROR=ON -DGRAVELANTERN_REQUIRE_TESTS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 logs=build-asan/sanitizer-logs
 rm -rf "$logs" && mkdir -p "$logs"

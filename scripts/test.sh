@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-cmake -S . -B build -DGRAVELANTERN_WERROR=ON >/dev/null
+cmake -S . -B build -DGRAVELANTERN_WERROR=ON -DBUILD_TESTING=ON -DGRAVELANTERN_REQUIRE_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
