@@ -22,7 +22,7 @@ done
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" build bench
 cmake -S "$root" -B "$build" -DGRAVELANTERN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target ptydrive >/dev/null
 drive="$build/bench/ptydrive"

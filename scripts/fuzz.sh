@@ -7,7 +7,7 @@
 # tests and every fuzzing run replay first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh build fuzz
 seconds="${FUZZ_SECONDS:-60}"
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_FUZZ=ON \

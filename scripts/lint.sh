@@ -3,7 +3,7 @@
 # src/, and clang-format (.clang-format) over every C++ file of the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh build lint
 tidy=clang-tidy-16
 format=clang-format-16
 

@@ -5,7 +5,7 @@
 # Clang, because its one runtime writes the reports of both to the log files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh build test fuzz
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_SANITIZE=ON \
       -DGRAVELANTERN_WERROR=ON -DGRAVELANTERN_REQUIRE_TESTS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
