@@ -34,8 +34,8 @@ void RestorePreviousCell() {
 }
 
 void HighlightCell() {
-  // An index outside the table (a page past the last one, a position edited
-  // into negatives or fractions) holds no map and is shown as empty.
-  const bool onMap = State.selectedIndex <= Maps.mapCount && !MapEntry(State.selectedIndex).empty();
+  // The count alone decides: an index at or below 0, which an edited
+  // position file can give, is not above it and gets the map bar.
+  const bool onMap = State.selectedIndex <= Maps.mapCount;
   PaintCell(State.cursorColumn, State.cursorRow, onMap ? MapBar : EmptyBar);
 }

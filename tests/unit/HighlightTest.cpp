@@ -97,6 +97,26 @@ TEST_F(HighlightTest, EveryCellOfAnEmptyPageIsMagentaUnderTheCursor) {
   }
 }
 
+TEST_F(HighlightTest, BarColourGoesByTheIndexAgainstTheMapCount) {
+  LoadMaps(20);
+  struct Case {
+    float index;
+    int bar;
+  };
+  // Indexes 0 and below come from an edited position file; they are not
+  // above the count, so they get the map bar like entry 1 does.
+  const std::vector<Case> cases = {{-81, 32}, {-1, 32},  {0, 32},    {1, 32},
+                                   {20, 32},  {21, 215}, {2001, 215}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    State.cursorColumn = 2;
+    State.cursorRow = 4;
+    State.selectedIndex = c.index;
+    HighlightCell();
+    EXPECT_EQ(CellAttribute(2, 4), c.bar);
+  }
+}
+
 TEST_F(HighlightTest, FractionalPositionPaintsTheNearestWholeCell) {
   LoadMaps(20);
   State.cursorColumn = 1.2f;
