@@ -14,6 +14,7 @@ namespace {
 constexpr float MessageTime = 800;
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
+constexpr std::string_view SizeUnit = "KB    ";
 
 }  // namespace
 
@@ -107,7 +108,11 @@ void DrawStatusLine() {
   if (State.selectedLength > 0) {
     Write("Size:");
     WriteNumber(std::floor(State.selectedSize / BytesPerKilobyte) + 1);
-    WriteLine("KB    ");
+    // From eight digits on the figure takes its exponent form, up to 14
+    // columns; the unit's blanks are cut at column 80 so that the text
+    // layer never breaks the unit onto the message row.
+    const auto room = static_cast<std::size_t>(PendingColumn - Screen.column);
+    WriteLine(std::string_view(SizeUnit).substr(0, room));
   } else {
     WriteLine("Size: ------");
   }

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,38 @@ TEST_F(PageViewTest, StatusLineKeepsItsColumnsForEverySize) {
     EXPECT_EQ(Screen.foreground, 7);
     EXPECT_EQ(Screen.background, 1);
     EXPECT_EQ(FreeChannel(), 1);
+  }
+}
+
+TEST_F(PageViewTest, LongSizeFiguresStayInsideTheStatusLine) {
+  struct Case {
+    std::uintmax_t bytes;  // a sparse file of that length
+    std::string sizePart;  // columns 57 to 80
+  };
+  // Seven digits still leave the unit its four blanks; from eight digits on
+  // the figure is written with an exponent and the blanks after the unit
+  // are cut at column 80.
+  const std::vector<Case> cases = {
+      {9999998ULL * 1024, "Size: 9999999 KB    " + std::string(4, ' ')},
+      {10240000000ULL, "Size: 1E+07 KB    " + std::string(6, ' ')},
+      {12345677ULL * 1024, "Size: 1.234568E+07 KB   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    StartOver();
+    EnterMaps(57);
+    WriteFile(MapName(1), "");
+    std::filesystem::resize_file(dir + "/" + MapName(1), c.bytes);
+    State.selectedIndex = 1;
+    State.selectedLength = 16;
+    RedrawPage();
+    DrawStatusLine();
+    EXPECT_EQ(Columns(18, 57, 80), c.sizePart);
+    // The message row keeps the hint: nothing ran over onto it.
+    EXPECT_EQ(RowText(19), Padded(Hint));
+    for (int col = 57; col <= 80; ++col) EXPECT_EQ(AttributeAt(18, col), 23) << "column " << col;
+    EXPECT_EQ(Screen.row, 19);
+    EXPECT_EQ(Screen.column, 1);
   }
 }
 
