@@ -6,9 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <functional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -40,9 +40,14 @@ bool IsValidDosName(std::string_view upper) {
   return dot <= 8 && ext >= 1 && ext <= 3 && upper.find('.', dot + 1) == std::string_view::npos;
 }
 
-// The short name a DOS drive gives a host name it cannot show: six characters
-// of the name, "~" and a number, three of the extension.
-std::string AliasFor(std::string_view host, const std::function<bool(const std::string&)>& taken) {
+// The parts of the short name a DOS drive gives a host name it cannot show:
+// six characters of the name, "~" and a number, three of the extension.
+struct AliasStem {
+  std::string base;
+  std::string ext;
+};
+
+AliasStem AliasStemOf(std::string_view host) {
   std::string upper = UpperCase(host);
   upper.erase(0, upper.find_first_not_of('.'));
   std::string base = upper;
@@ -63,13 +68,18 @@ std::string AliasFor(std::string_view host, const std::function<bool(const std::
   };
   clean(base);
   clean(ext);
+  // The shortest tail, "~1", leaves six characters of the base, so no more
+  // of it ever shows.
+  if (base.size() > 6) base.resize(6);
   if (ext.size() > 3) ext.resize(3);
-  for (unsigned n = 1;; ++n) {
-    const std::string tail = "~" + std::to_string(n);
-    std::string alias = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
-    if (!ext.empty()) alias += "." + ext;
-    if (!taken(alias)) return alias;
-  }
+  return {base, ext};
+}
+
+std::string AliasWith(const AliasStem& stem, unsigned n) {
+  const std::string tail = "~" + std::to_string(n);
+  std::string alias = stem.base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
+  if (!stem.ext.empty()) alias += "." + stem.ext;
+  return alias;
 }
 
 bool SameUpperCase(std::string_view host, std::string_view upper) {
@@ -78,40 +88,6 @@ bool SameUpperCase(std::string_view host, std::string_view upper) {
     if (Upper(host[i]) != upper[i]) return false;
   }
   return true;
-}
-
-// The entries come in the byte order of their host names, which decides
-// which of two names differing only in case keeps the plain name; the
-// aliases come after every plain name.
-//
-// A name spelled all in upper case sorts before its other case variants, so
-// it always keeps its plain name; only a name with a lower-case letter can
-// find its plain name taken. So only those names' plain names and the
-// aliases need a set: the upper-case ones are looked up among the entries.
-void AssignDosNames(std::vector<DosEntry>& entries) {
-  std::unordered_set<std::string> takenByOthers;
-  auto taken = [&](const std::string& dosName) {
-    const auto e =
-        std::lower_bound(entries.begin(), entries.end(), dosName,
-                         [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
-    return (e != entries.end() && e->hostName == dosName && IsValidDosName(dosName)) ||
-           takenByOthers.count(dosName) > 0;
-  };
-  for (DosEntry& e : entries) {
-    std::string upper = UpperCase(e.hostName);
-    if (!IsValidDosName(upper)) continue;
-    if (upper == e.hostName) {
-      e.dosName = std::move(upper);
-    } else if (!taken(upper)) {
-      takenByOthers.insert(upper);
-      e.dosName = std::move(upper);
-    }
-  }
-  for (DosEntry& e : entries) {
-    if (!e.dosName.empty()) continue;
-    e.dosName = AliasFor(e.hostName, taken);
-    takenByOthers.insert(e.dosName);
-  }
 }
 
 // A file's size costs a system call that takes longer than everything else
@@ -186,6 +162,51 @@ bool ShortenName(std::string_view name, bool upper, std::string& out) {
 }
 bool ApplyDosNameRule(std::string_view name, std::string& dosName) {
   return ShortenName(name, true, dosName);
+}
+
+// The entries come in the byte order of their host names, which decides
+// which of two names differing only in case keeps the plain name; the
+// aliases come after every plain name.
+//
+// A name spelled all in upper case sorts before its other case variants, so
+// it always keeps its plain name; only a name with a lower-case letter can
+// find its plain name taken. So only those names' plain names and the
+// aliases need a set: the upper-case ones are looked up among the entries.
+void AssignDosNames(std::vector<DosEntry>& entries) {
+  std::unordered_set<std::string> takenByOthers;
+  auto taken = [&](const std::string& dosName) {
+    const auto e =
+        std::lower_bound(entries.begin(), entries.end(), dosName,
+                         [](const DosEntry& a, const std::string& b) { return a.hostName < b; });
+    return (e != entries.end() && e->hostName == dosName && IsValidDosName(dosName)) ||
+           takenByOthers.count(dosName) > 0;
+  };
+  for (DosEntry& e : entries) {
+    std::string upper = UpperCase(e.hostName);
+    if (!IsValidDosName(upper)) continue;
+    if (upper == e.hostName) {
+      e.dosName = std::move(upper);
+    } else if (!taken(upper)) {
+      takenByOthers.insert(upper);
+      e.dosName = std::move(upper);
+    }
+  }
+  // Names only ever become taken, so every number below the one a stem gave
+  // last is still taken: each stem goes on from there, as DOS emulators
+  // keep a next number per alias base. Probing from 1 for every alias took
+  // seconds with thousands of names sharing six characters.
+  std::unordered_map<std::string, unsigned> nextNumber;
+  for (DosEntry& e : entries) {
+    if (!e.dosName.empty()) continue;
+    const AliasStem stem = AliasStemOf(e.hostName);
+    // Neither part holds a dot, so the pair is told apart by one.
+    unsigned& next = nextNumber.try_emplace(stem.base + "." + stem.ext, 1).first->second;
+    std::string alias = AliasWith(stem, next);
+    while (taken(alias)) alias = AliasWith(stem, ++next);
+    ++next;
+    e.dosName = std::move(alias);
+    takenByOthers.insert(e.dosName);
+  }
 }
 
 std::vector<DosEntry> DosDirectory() {

@@ -34,3 +34,7 @@ struct DosEntry {
   std::uintmax_t size = 0;
 };
 std::vector<DosEntry> DosDirectory();
+
+// Gives entries sorted by host name their DOS names: the valid 8.3 ones
+// first, in order, then the aliases, each with the lowest free number.
+void AssignDosNames(std::vector<DosEntry>& entries);
