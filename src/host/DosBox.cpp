@@ -2,6 +2,7 @@
 // argument vector with -c commands that mount, change drive, run and exit.
 #include "host/DosBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -56,12 +57,18 @@ bool HasDisplay() {
 #endif
 }
 
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
+bool HasControl(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
+
 // What DOS's shell would read as redirection or a pipe; a valid DOS name
 // cannot hold any of it.
 bool FitsDosShell(std::string_view line) {
   for (char c : line) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127 || c == '<' || c == '>' || c == '|') return false;
+    if (IsControl(c) || c == '<' || c == '>' || c == '|') return false;
   }
   return true;
 }
@@ -123,6 +130,15 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string home = InCurrentDirectory(path) ? game : HostDirectoryOf(path);
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
+                      "Move the game to a directory without one and try again."});
+    return true;
+  }
+  // DOSBox runs its -c commands as the lines of a batch file: a line feed in
+  // a path would start a command of its own, a carriage return would be
+  // dropped and mount another directory. Inside the quotes of a mount line
+  // every other byte is part of the path, "%" once doubled.
+  if (HasControl(game) || HasControl(home)) {
+    WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a control character.",
                       "Move the game to a directory without one and try again."});
     return true;
   }

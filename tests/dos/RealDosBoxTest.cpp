@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -147,6 +148,59 @@ TEST_F(RealDosBoxTest, TheDosProgramGetsTheCommandTailAsTyped) {
       ++configurations;
     }
     ASSERT_EQ(configurations, 1);
+  }
+}
+
+TEST_F(RealDosBoxTest, EveryOtherByteOfAPathIsPartOfTheMountedDirectory) {
+  // Names that DOSBox's shell would read as redirection, a pipe, a command
+  // separator, an option or a variable outside the quotes of a mount line:
+  // the game directory, and a directory on PATH that is mounted as D:.
+  const std::vector<std::string> names = {
+      "a>b", "a<b|c", "x & del y", "p%q%r", "\xc3\xa9t\xc3\xa9 ~", "-c exit"};
+  // Each game's root holds it and nothing else; the DOSBox runs of all
+  // cases go side by side, each on a HOME of its own.
+  auto game = [&names](std::size_t k) { return "case" + std::to_string(k) + "/" + names[k]; };
+  std::vector<pid_t> running;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    fs::create_directories(fs::path(dir) / game(k) / name);
+    Assemble(game(k) + "/BLOOD.COM", "BLOOD.TXT");
+    Assemble(game(k) + "/" + name + "/MAPEDIT.COM", "EDITOR.TXT");
+    fs::current_path(fs::path(dir) / game(k));
+    setenv(
+        "PATH",
+        (fs::path(dosbox).parent_path().string() + ":" + dir + "/" + game(k) + "/" + name).c_str(),
+        1);
+    for (const char* line : {"blood -map A.MAP", "mapedit A.MAP"}) {
+      StartedPrograms.clear();
+      RunCommand(line);
+      ASSERT_EQ(StartedPrograms.size(), 1u);
+      const std::string caseHome = home + "/" + std::to_string(running.size());
+      fs::create_directories(caseHome + "/.dosbox");
+      running.push_back(Spawn(StartedPrograms[0].arguments, StartedPrograms[0].path, caseHome,
+                              dir + "/" + game(k)));
+    }
+    fs::current_path(dir);
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    SCOPED_TRACE(name);
+    for (const pid_t pid : {running[2 * k], running[2 * k + 1]}) {
+      ASSERT_GT(pid, 0);
+      ASSERT_TRUE(Finished(pid)) << "DOSBox did not end";
+    }
+    // Both wrote on drive C:, the game directory, and nothing else was made.
+    EXPECT_EQ(ReadFile(game(k) + "/BLOOD.TXT"), " -map A.MAP");
+    EXPECT_EQ(ReadFile(game(k) + "/EDITOR.TXT"), " A.MAP");
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(dir + "/case" + std::to_string(k))) {
+      made.push_back(fs::relative(e.path(), dir + "/" + game(k)).string());
+    }
+    std::sort(made.begin(), made.end());
+    std::vector<std::string> expected{".",          "BLOOD.COM", "BLOOD.TXT",
+                                      "EDITOR.TXT", name,        name + "/MAPEDIT.COM"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
   }
 }
 

@@ -138,6 +138,19 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
     std::string line;
     std::vector<std::string> rows;
   };
+  // The game moved into a directory whose name holds `bytes`.
+  auto GameDirectoryHolding = [this](const std::string& what, const std::string& bytes) {
+    return Case{"a game directory with " + what,
+                [this, bytes] {
+                  AddDosBox();
+                  fs::create_directory(dir + "/" + bytes);
+                  fs::copy_file(dir + "/BLOOD.EXE", dir + "/" + bytes + "/BLOOD.EXE");
+                  fs::current_path(dir + "/" + bytes);
+                },
+                "blood -ini zok!temp.ini",
+                {"DOSBox cannot mount a directory whose path holds a control character.",
+                 "Move the game to a directory without one and try again."}};
+  };
   const std::vector<Case> cases = {
       {"no dosbox on PATH",
        [this] { setenv("PATH", bin.c_str(), 1); },
@@ -175,6 +188,28 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
        },
        "blood -ini zok!temp.ini",
        {"DOSBox cannot mount a directory whose path holds a double quote.",
+        "Move the game to a directory without one and try again."}},
+      // DOSBox reads its -c commands as batch lines: a line feed in the
+      // mount line would start a command, a carriage return is dropped.
+      GameDirectoryHolding("a line feed", "a\nc:\ndel x"),
+      GameDirectoryHolding("a carriage return", "a\rb"),
+      GameDirectoryHolding("an escape", "a\x1b[2Jb"),
+      GameDirectoryHolding("a delete",
+                           "a\x7f"
+                           "b"),
+      GameDirectoryHolding("an end of file",
+                           "a\x1a"
+                           "b"),
+      {"a DOS program on PATH in a directory with a line feed",
+       [this] {
+         AddDosBox();
+         Remove("BLOOD.EXE");
+         fs::create_directory(dir + "/g\nexit");
+         WriteFile("g\nexit/BLOOD.EXE", "MZ");
+         setenv("PATH", (bin + ":" + dir + "/g\nexit").c_str(), 1);
+       },
+       "blood -ini zok!temp.ini",
+       {"DOSBox cannot mount a directory whose path holds a control character.",
         "Move the game to a directory without one and try again."}},
       {"an MZ file DOS cannot start by its name",
        [this] {
