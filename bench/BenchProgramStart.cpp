@@ -5,8 +5,8 @@
 
 #include "host/ProgramStart.h"
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  ProgramOutput) {
+ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                                ProgramOutput) {
   std::fprintf(stderr, "micro: unexpected program start: %s", path.c_str());
   for (std::size_t i = 1; i < arguments.size(); ++i)
     std::fprintf(stderr, " %s", arguments[i].c_str());

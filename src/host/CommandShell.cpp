@@ -2,6 +2,7 @@
 // built-in stand-in that parses each line once and never involves a shell.
 #include "host/CommandShell.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -93,24 +94,39 @@ std::string HostArgument(const std::string& word) {
   return host;
 }
 
+bool IsRegularFile(const std::string& path) {
+  std::uintmax_t size = 0;
+  return SizeOfHostFile(path.c_str(), size);
+}
+
 // A program word: the program found and started, directly or under DOSBox.
-// One that cannot be found or that the host will not start gets the
-// interpreter's own answer.
+// One that cannot be found gets the interpreter's own answer; one that is
+// found but that the host will not run is named with the reason.
 void RunExternalProgram(std::string_view line, const CommandLine& c) {
   if (c.redirected) {
     WaitAfterMessage({"Output of a program cannot be redirected"});
     return;
   }
   const std::string path = FindProgram(c.words[0], IsStartable);
-  bool started = false;
-  if (!path.empty() && IsDosProgram(path)) {
-    started = RunUnderDosBox(line, path);
-  } else if (!path.empty()) {
-    std::vector<std::string> arguments{c.words[0]};
-    for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
-    started = StartProgram(path, arguments);
+  if (path.empty()) {
+    // A file the host may not execute is passed over for a later one that it
+    // may; only when there is none does it stand for the program.
+    const std::string found = FindProgram(c.words[0], IsRegularFile);
+    if (found.empty()) {
+      WaitAfterMessage({"Bad command or file name"});
+    } else {
+      SayCannotRun(found, EACCES);
+    }
+    return;
   }
-  if (!started) WaitAfterMessage({"Bad command or file name"});
+  if (IsDosProgram(path)) {
+    RunUnderDosBox(line, path);
+    return;
+  }
+  std::vector<std::string> arguments{c.words[0]};
+  for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
+  const ProgramStartResult result = StartProgram(path, arguments);
+  if (!result.started) SayCannotRun(path, result.error);
 }
 
 // The line as the built-in interpreter runs it: one of its own commands, or
@@ -172,7 +188,7 @@ void RunCommand(std::string_view line) {
     // COMSPEC names the interpreter itself: when it cannot be found or
     // started, no line can run.
     const std::string path = FindInterpreter(comspec);
-    if (path.empty() || !StartProgram(path, {comspec, "/C", std::string(line)})) {
+    if (path.empty() || !StartProgram(path, {comspec, "/C", std::string(line)}).started) {
       StopWithError("Illegal function call");
     }
   } else {

@@ -101,29 +101,29 @@ bool IsDosProgram(const std::string& path) {
          !IsHostProgramImage(path);
 }
 
-bool RunUnderDosBox(std::string_view line, const std::string& path) {
+void RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string name = UpperCase(FileName(path));
   const std::string ext = Extension(path);
   if (ext != ".COM" && ext != ".EXE" && ext != ".BAT") {
     WaitAfterMessage({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
                       "Rename it to " + name + ".EXE and try again."});
-    return true;
+    return;
   }
   if (!FitsDosShell(line)) {
     WaitAfterMessage(
         {"A DOS program cannot be given a line holding <, >, | or a control character."});
-    return true;
+    return;
   }
   const std::string dosbox = FindDosBox();
   if (dosbox.empty()) {
     WaitAfterMessage(
         {name + " is a DOS program and needs DOSBox to run.", std::string(InstallDosBox)});
-    return true;
+    return;
   }
   if (!HasDisplay()) {
     WaitAfterMessage({"DOSBox needs a graphical display to run " + name + ".",
                       "Start the browser from a terminal of your desktop session and try again."});
-    return true;
+    return;
   }
 
   const std::string game = HostCurrentDirectory();
@@ -131,7 +131,7 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
                       "Move the game to a directory without one and try again."});
-    return true;
+    return;
   }
   // DOSBox runs its -c commands as the lines of a batch file: a line feed in
   // a path would start a command of its own, a carriage return would be
@@ -140,7 +140,7 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   if (HasControl(game) || HasControl(home)) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a control character.",
                       "Move the game to a directory without one and try again."});
-    return true;
+    return;
   }
 
   // A drive that the user's own DOSBox start-up mounted would make the mount
@@ -155,5 +155,6 @@ bool RunUnderDosBox(std::string_view line, const std::string& path) {
   // DOSBox would then never reach its exit.
   if (ext == ".BAT") command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
-  return StartProgram(dosbox, arguments, ProgramOutput::Discarded);
+  const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Discarded);
+  if (!result.started) SayCannotRun(dosbox, result.error);
 }

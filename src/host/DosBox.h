@@ -10,7 +10,7 @@
 // by any name), or is a .BAT of the current directory.
 bool IsDosProgram(const std::string& path);
 
-// Runs `line` under DOSBox and waits; where DOS or DOSBox cannot run it, says
-// why and waits for a key instead. False only when DOSBox was found but the
-// host would not start it, which the interpreter answers as for any program.
-[[nodiscard]] bool RunUnderDosBox(std::string_view line, const std::string& path);
+// Runs `line` under DOSBox and waits; where DOS or DOSBox cannot run it, or
+// the host would not start the DOSBox found, says why and waits for a key
+// instead.
+void RunUnderDosBox(std::string_view line, const std::string& path);

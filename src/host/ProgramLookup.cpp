@@ -3,11 +3,13 @@
 #include "host/ProgramLookup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "console/DosNames.h"
 #include "console/HostFiles.h"
+#include "host/WaitAfterMessage.h"
 
 namespace {
 
@@ -49,4 +51,8 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
     }
   }
   return {};
+}
+
+void SayCannotRun(const std::string& path, int error) {
+  WaitAfterMessage({"Cannot run " + path + ": " + std::strerror(error)});
 }

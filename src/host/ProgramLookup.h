@@ -17,3 +17,8 @@ std::vector<std::string> PathDirectories();
 // and .BAT, in any case; the first such file that `accept` takes. "" when
 // there is none, and for a word with a path.
 std::string FindProgram(const std::string& word, bool (*accept)(const std::string& path));
+
+// The answer to a program that was found but that the host would not run
+// (no execute bit, no "#!" line, a missing interpreter): its path and the
+// reason, then the key wait, so the user sees why nothing started.
+void SayCannotRun(const std::string& path, int error);

@@ -47,8 +47,8 @@ namespace {
 
 }  // namespace
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  ProgramOutput output) {
+ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                                ProgramOutput output) {
   int report[2];
   if (pipe(report) != 0) StopWithError("Out of memory");
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
@@ -89,5 +89,5 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
                                                              : "Illegal function call");
   }
   if (execError == ENOMEM || execError == E2BIG) StopWithError("Out of memory");
-  return execError == 0;
+  return {execError == 0, execError};
 }

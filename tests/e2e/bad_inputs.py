@@ -27,7 +27,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (MAP_COLOURS, SMALL_KB, Harness, TmuxCase,  # noqa: E402
+from harness import (MAP_COLOURS, SMALL_KB, Harness, Mismatch, TmuxCase,  # noqa: E402
                      check_now, entry, expect_banner, expect_cursor, expect_grid, expect_header,
                      expect_hint, expect_no_banner, expect_status, main, slow, small_game,
                      start_small)
@@ -504,6 +504,43 @@ class ChildTest(FaultCase):
                                  ["0", "0"], "main screen, no mouse reports")
                 t.keys("Right")  # keys reach the browser again, one at a time
                 t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
+                t.escape_to_banner()
+
+
+# How blood on PATH is broken so that the host will not run it, and the reason
+# the browser gives.
+UNRUNNABLE = [
+    ("without a #! line", "echo started\n", 0o755, "Exec format error"),
+    ("whose #! interpreter is missing", "#!/nonexistent/sh\necho started\n", 0o755,
+     "No such file or directory"),
+    ("without the execute bit", "#!/bin/sh\necho started\n", 0o644, "Permission denied"),
+]
+
+
+class ProgramTest(FaultCase):
+    def test_blood_found_but_not_run_is_named_with_the_reason_then_the_page_comes_back(self):
+        for how, text, mode, reason in UNRUNNABLE:
+            with self.subTest(how), self.row() as t:
+                names = small_game(t, column=1)
+                blood = t.bin / "blood"
+                blood.write_text(text)
+                blood.chmod(mode)
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("p")
+                message = f"Cannot run {blood}: {reason}"
+
+                def shown(s):
+                    s.expect_written(2, "the report line")
+                    s.expect_row(4, message)
+                    s.expect_written(5, "the key wait")
+                    if s.find("Bad command"):
+                        raise Mismatch("Bad command or file name is shown")
+                t.eventually(shown, "the message and the key wait")
+                time.sleep(0.3)
+                check_now(t.screen(), shown, "still waiting for a key")
+                t.type("x")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
                 t.escape_to_banner()
 
 

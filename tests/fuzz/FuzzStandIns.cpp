@@ -75,8 +75,8 @@ void CloseTerminalAndExit(int status) {
   std::abort();
 }
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  ProgramOutput) {
+ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                                ProgramOutput) {
   std::fprintf(stderr, "no program may start while fuzzing: %s", path.c_str());
   for (std::size_t i = 1; i < arguments.size(); ++i)
     std::fprintf(stderr, " %s", arguments[i].c_str());

@@ -212,25 +212,51 @@ TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
   EXPECT_EQ(Screen.row, 3);
 }
 
-// The host may refuse to run a file it found (a wrapper without its
-// interpreter, a binary for another machine); the interpreter answers.
-TEST_F(CommandShellTest, AProgramTheHostWillNotStartIsAnsweredByTheInterpreter) {
-  AddStandIns();
-  const RefusedStarts refused;
-  ClearScreen();
-  fake::QueueBytes("x");
-  RunCommand("blood -map X.MAP");
-  ASSERT_EQ(StartedPrograms.size(), 1u);
-  EXPECT_EQ(StartedPrograms[0].path, "./blood");
-  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
-  EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
-  EXPECT_EQ(Screen.row, 3);
-  EXPECT_EQ(Screen.column, 1);
+// The host may refuse to run a file it found (a script without its "#!"
+// line or its interpreter, a binary for another machine, a file it may not
+// execute); the interpreter names the program and the reason.
+TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
+  struct Case {
+    std::string label;
+    int refusal;          // the exec's errno; 0: the lookup alone decides
+    bool executable;      // whether blood has its execute bit
+    std::size_t started;  // starts tried
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no #! line", ENOEXEC, true, 1, "Cannot run ./blood: Exec format error"},
+      {"a missing interpreter", ENOENT, true, 1, "Cannot run ./blood: No such file or directory"},
+      {"a file system that runs nothing", EACCES, true, 1, "Cannot run ./blood: Permission denied"},
+      {"no execute bit", 0, false, 0, "Cannot run ./blood: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartOver();
+    setenv("PATH", "", 1);
+    AddStandIns();
+    if (!c.executable) fs::permissions(fs::path(dir) / "blood", fs::perms::owner_read);
+    const RefusedStarts refused(c.refusal);
+    StartedPrograms.clear();
+    ClearScreen();
+    fake::QueueBytes("x");
+    RunCommand("blood -map X.MAP");
+    ASSERT_EQ(StartedPrograms.size(), c.started);
+    if (c.started > 0) {
+      EXPECT_EQ(StartedPrograms[0].path, "./blood");
+    }
+    EXPECT_EQ(RowText(1), Padded(c.message));
+    EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
+    EXPECT_EQ(Screen.row, 3);
+    EXPECT_EQ(Screen.column, 1);
+  }
 
   // With COMSPEC the program is the interpreter itself: nothing can run.
+  StartOver();
+  AddStandIns();
+  const RefusedStarts refused;
   setenv("COMSPEC", (dir + "/blood").c_str(), 1);
   EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"), std::string::npos);
-  EXPECT_EQ(StartedPrograms.size(), 2u);
+  EXPECT_EQ(StartedPrograms.size(), 1u);
 }
 
 TEST_F(CommandShellTest, ALineOver124CharactersStops) {

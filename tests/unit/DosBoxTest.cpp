@@ -117,7 +117,7 @@ TEST_F(DosProgramTest, HostProgramsAndWrappersStillStartDirectly) {
   EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", "arena.map"}));
 }
 
-TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsAnsweredByTheInterpreter) {
+TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsNamedWithTheReason) {
   AddDosBox();
   WriteFile("BLOOD.EXE", "MZ");
   const RefusedStarts refused;
@@ -126,9 +126,13 @@ TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsAnsweredByTheInterpreter) {
   RunCommand("blood -ini zok!temp.ini");
   ASSERT_EQ(StartedPrograms.size(), 1u);
   EXPECT_EQ(StartedPrograms[0].path, bin + "/dosbox");
-  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
-  EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
-  EXPECT_EQ(Screen.row, 3);
+  const std::string message = "Cannot run " + bin + "/dosbox: Exec format error";
+  const int rows = static_cast<int>(message.size()) / 80 + 1;
+  std::string shown;
+  for (int r = 1; r <= rows; ++r) shown += RowText(r);
+  EXPECT_EQ(shown.substr(0, message.size() + 1), message + " ");
+  EXPECT_EQ(RowText(rows + 1).substr(0, 32), "Press any key to continue . . . ");
+  EXPECT_EQ(Screen.row, rows + 2);
 }
 
 TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {

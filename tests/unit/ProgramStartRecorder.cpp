@@ -10,7 +10,7 @@ std::function<void(const StartedProgram&)> WhileProgramRuns;
 
 namespace {
 
-bool refusing = false;
+int refusedWith = 0;
 std::string lineRunning;
 
 // The program start is not given the line, so the recorder takes it where it
@@ -20,13 +20,13 @@ void NoteLine(std::string_view line) { lineRunning = line; }
 
 }  // namespace
 
-RefusedStarts::RefusedStarts() { refusing = true; }
-RefusedStarts::~RefusedStarts() { refusing = false; }
+RefusedStarts::RefusedStarts(int error) { refusedWith = error; }
+RefusedStarts::~RefusedStarts() { refusedWith = 0; }
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  ProgramOutput output) {
+ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                                ProgramOutput output) {
   StartedPrograms.push_back({lineRunning, path, arguments, output});
-  if (refusing) return false;
+  if (refusedWith != 0) return {false, refusedWith};
   if (WhileProgramRuns) WhileProgramRuns(StartedPrograms.back());
-  return true;
+  return {true, 0};
 }

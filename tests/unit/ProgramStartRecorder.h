@@ -2,6 +2,7 @@
 // refuse a start as a host that cannot execute the file does.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ extern std::vector<StartedProgram> StartedPrograms;
 // Runs while the "program" would run, for tests that change files meanwhile.
 extern std::function<void(const StartedProgram&)> WhileProgramRuns;
 
-// While one lives, every start fails as one whose exec the host refuses.
+// While one lives, every start fails as one whose exec the host refuses
+// with `error`.
 struct RefusedStarts {
-  RefusedStarts();
+  explicit RefusedStarts(int error = ENOEXEC);
   ~RefusedStarts();
   RefusedStarts(const RefusedStarts&) = delete;
   RefusedStarts& operator=(const RefusedStarts&) = delete;
