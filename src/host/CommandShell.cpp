@@ -83,9 +83,10 @@ void WriteToScreen(std::string_view output) {
 bool IsStartable(const std::string& path) { return IsRunnable(path) || IsDosProgram(path); }
 
 // A word naming a file of this directory reaches the program as the file's
-// real name, as if the program had opened it through a DOS drive.
+// real name, as if the program had opened it through a DOS drive. An option
+// word stays as typed, even where a file of that name exists.
 std::string HostArgument(const std::string& word) {
-  if (HasPath(word)) return word;
+  if (word.front() == '-' || word.front() == '/' || HasPath(word)) return word;
   std::string dosName;
   if (!ApplyDosNameRule(word, dosName)) return word;
   std::string host = HostNameFor(dosName);

@@ -197,6 +197,31 @@ TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
   }
 }
 
+TEST_F(CommandShellTest, OptionWordsPassAsTypedBesideFilesOfTheirName) {
+  AddStandIns();
+  for (const char* name : {"-Map", "-INI", "-nodudes", "-c", "arena.map", "zok!temp.ini"}) {
+    WriteFile(name, "f");
+  }
+  struct Case {
+    std::string line;
+    std::vector<std::string> arguments;
+  };
+  // Only file operands take the host spelling.
+  const Case cases[] = {
+      {"BLOOD -map ARENA.MAP     ", {"BLOOD", "-map", "arena.map"}},
+      {"blood -ini zok!temp.ini", {"blood", "-ini", "zok!temp.ini"}},
+      {"blood -NODUDES -ini ZOK!TEMP.INI", {"blood", "-NODUDES", "-ini", "zok!temp.ini"}},
+      {"mapedit -C /c /W", {"mapedit", "-C", "/c", "/W"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StartedPrograms.clear();
+    RunCommand(c.line);
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
+  }
+}
+
 TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
   fs::create_directory(fs::path(dir) / "blood");
   setenv("PATH", "", 1);
