@@ -26,7 +26,9 @@ bool PresentScreen() {
 
 void InvalidateTerminal() { repaint = true; }
 
-std::size_t ReadTerminalInput(char*, std::size_t, int) { return 0; }
+std::size_t ReadTerminalInput(char*, std::size_t, int, int) { return 0; }
+
+long long TerminalClockMs() { return 0; }
 
 void PauseTerminal(int) {}
 

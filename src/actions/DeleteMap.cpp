@@ -1,5 +1,5 @@
-// The delete prompt: a busy poll whose blink is counted in polls, never in
-// time, so its rhythm is 401 polls whatever the machine.
+// The delete prompt: a busy poll whose blink is counted in polls of 4 ms,
+// 401 a cycle; an idle wait stands for all the polls up to the next turn.
 #include <string>
 
 #include "actions/Actions.h"
@@ -15,6 +15,14 @@ namespace {
 constexpr int ConfirmAttribute = 160;  // black on green, blinking
 constexpr float BlankPolls = 100;
 constexpr float CyclePolls = 400;
+
+// Polls from now to the one after which the row turns: the question comes
+// when the count reaches 101, the blank bar when it wraps to 0.
+long PollsUntilTurn(float ticks) {
+  if (ticks == 0) return 1;
+  if (ticks <= BlankPolls + 1) return static_cast<long>(BlankPolls + 2 - ticks);
+  return static_cast<long>(CyclePolls + 2 - ticks);
+}
 
 void MarkSelectedCell() {
   const int row = CellRow(static_cast<int>(State.cursorRow));
@@ -43,7 +51,11 @@ bool DeleteWithConfirmation() {
     }
     State.promptTicks += 1;
     if (State.promptTicks > CyclePolls) State.promptTicks = 0;
-    key = PollKey();
+    long polls = 1;
+    key = PollKey(PollsUntilTurn(State.promptTicks), polls);
+    // The first of the polls was counted above; the wait never passes a turn.
+    State.promptTicks += static_cast<float>(polls - 1);
+    if (State.promptTicks > CyclePolls) State.promptTicks -= CyclePolls + 1;
   } while (key.empty());
 
   if (key != "y") return false;  // "Y" too: only the small letter deletes

@@ -54,9 +54,11 @@ void DrawBox() {
 }
 
 // Keys read here are not the pass's key: State.lastKey stays as it was.
+// Nothing on these screens changes by itself, so the polls need no count.
 std::string WaitForKey() {
   std::string key;
-  do key = PollKey();
+  long polls = 0;
+  do key = PollKey(NothingDue, polls);
   while (key.empty());
   return key;
 }

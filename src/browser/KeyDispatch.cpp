@@ -58,7 +58,8 @@ PassEnd RunPass() {
   State.selectedIndex =
       State.page * EntriesPerPage + 1 + State.cursorColumn + GridColumns * State.cursorRow;
   State.selectedLength = static_cast<float>(MapEntry(State.selectedIndex).size());
-  State.lastKey = PollKey();
+  long polls = 1;
+  State.lastKey = PollKey(PollsUntilPassChanges(), polls);
 
   // The guards and actions of this pass concern the cell the key was pressed
   // on; a moved cursor is looked at by the next pass.
@@ -133,7 +134,7 @@ PassEnd RunPass() {
   HighlightCell();
   State.previousColumn = State.cursorColumn;
   State.previousRow = State.cursorRow;
-  TickMessageLine();
+  TickMessageLine(static_cast<float>(polls));
   DrawStatusLine();
   return PassEnd::Next;
 }

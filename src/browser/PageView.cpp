@@ -2,6 +2,7 @@
 // rewritten in every pass and the message line with its pass-counted timer.
 #include "browser/PageView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr float MessageTime = 800;
+constexpr long StatusLinePolls = 250;  // a second
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
 constexpr std::string_view SizeUnit = "KB    ";
@@ -66,8 +68,15 @@ void ShowMessage(std::string_view text) {
   WriteLine();
 }
 
-void TickMessageLine() {
-  State.messageTicks += 1;
+long PollsUntilPassChanges() {
+  // Only the pass whose count first passes the message time changes row 19.
+  if (State.messageTicks > MessageTime) return StatusLinePolls;
+  const auto due = static_cast<long>(MessageTime + 1 - State.messageTicks);
+  return std::clamp(due, 1L, StatusLinePolls);
+}
+
+void TickMessageLine(float polls) {
+  State.messageTicks += polls;
   // The count is never set back, so the hint is rewritten in every pass
   // until the next message.
   if (State.messageTicks > MessageTime) {

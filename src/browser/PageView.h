@@ -10,7 +10,12 @@ std::string PadToLine(std::string_view text);
 
 void RedrawPage();
 void ShowMessage(std::string_view text);  // exactly 80 characters
-void TickMessageLine();
+// Counts the polls that the pass stood for (more than one after an idle wait).
+void TickMessageLine(float polls = 1);
+// How many polls the next pass's wait may stand for: up to the pass that
+// brings the hint back, and at most a second's worth so that the status line
+// takes up a changed size of the selected file.
+long PollsUntilPassChanges();
 void DrawStatusLine();
 
 // The one entry the grid draws in yellow; the highlight gives it back its colour.

@@ -62,8 +62,10 @@ void Watch() {
   if (!NoticesAreComplete()) return;
   notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return;
+  // IN_MODIFY comes for every write or truncation of a file of the
+  // directory: only the idle wait wakes for it, the names ignore it.
   constexpr std::uint32_t Changes =
-      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_DELETE_SELF | IN_ONLYDIR;
   if (inotify_add_watch(notices, ".", Changes) < 0) Unwatch();
 }
 
@@ -124,4 +126,10 @@ const std::vector<std::string>& CurrentDirectoryNames() {
     current = notices >= 0;
   }
   return names;
+}
+
+int DirectoryChangeNotices() { return notices; }
+
+void TakeDirectoryChanges() {
+  if (notices >= 0) TakeNotices();
 }

@@ -8,3 +8,10 @@
 // Every entry's name but "." and "..", in byte order, as the directory holds
 // them at the moment of the call.
 const std::vector<std::string>& CurrentDirectoryNames();
+
+// A descriptor that becomes readable when the directory's entries or the
+// contents of its files change, or -1 where no such notices are had; an idle
+// wait watches it, so that a map that grows shows its new size at once.
+int DirectoryChangeNotices();
+// Takes the waiting notices off that descriptor (the names stay up to date).
+void TakeDirectoryChanges();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "console/DirectoryNames.h"
 #include "console/KeyDecoder.h"
 #include "console/Stop.h"
 #include "console/Terminal.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr char BreakByte = 3;
-constexpr int IdleWaitMs = 4;       // keeps an idle busy loop off the processor
 constexpr int SequenceWaitMs = 25;  // how long the rest of a key sequence may take
 
 std::string pending;
@@ -24,9 +24,9 @@ std::string pending;
 }
 
 // Returns whether any bytes came.
-bool ReadInput(int timeoutMs) {
+bool ReadInput(int timeoutMs, int wakeFd = -1) {
   char bytes[256];
-  const std::size_t n = ReadTerminalInput(bytes, sizeof bytes, timeoutMs);
+  const std::size_t n = ReadTerminalInput(bytes, sizeof bytes, timeoutMs, wakeFd);
   if (n == 0) return false;
   if (std::find(bytes, bytes + n, BreakByte) != bytes + n) Break();
   pending.append(bytes, n);
@@ -49,16 +49,31 @@ std::string TakeKey() {
 
 }  // namespace
 
-std::string PollKey() {
+std::string PollKey(long maxPolls, long& polls) {
+  polls = 1;
   ReadInput(0);
   std::string key = TakeKey();
   if (!key.empty()) return key;
   // A present that sent bytes shows a screen still being built (the first
-  // pass after a redraw adds the cursor bar and the status line): the next
-  // poll waits instead, so that the rest is not held back.
+  // pass after a redraw or a key adds the cursor bar and the status line):
+  // the next poll waits instead, so that the rest is not held back.
   if (PresentScreen()) return "";
-  ReadInput(IdleWaitMs);
+  constexpr long Longest = 1000000;  // polls, about an hour: keeps the timeout an int
+  const bool bounded = maxPolls != NothingDue;
+  const long most = bounded ? std::clamp(maxPolls, 1L, Longest) : Longest;
+  const long long start = TerminalClockMs();
+  const bool came =
+      ReadInput(bounded ? static_cast<int>(most * PollMs) : -1, DirectoryChangeNotices());
+  // The poll in which the wait ended: a key after 5 ms came in the second.
+  const long long waited = std::max(0LL, TerminalClockMs() - start);
+  polls = static_cast<long>(std::min<long long>(waited / PollMs + 1, most));
+  if (!came) TakeDirectoryChanges();
   return TakeKey();
+}
+
+std::string PollKey() {
+  long polls = 0;
+  return PollKey(1, polls);
 }
 
 void DiscardKeys() {

@@ -4,9 +4,21 @@
 
 #include <string>
 
+// A poll stands for 4 ms of the program's time. The busy loops count polls,
+// so one that finds no key may wait for many: at most maxPolls, which the
+// caller sets to end the wait with the poll at which its screen would change
+// (NothingDue: no bound). Any key, a resize or a change of the directory's
+// files ends the wait sooner.
+constexpr long PollMs = 4;
+constexpr long NothingDue = -1;
+
 // Returns the next waiting key ("" when none, one character, or NUL + scan
-// code for an extended key). Never blocks beyond the short idle pacing.
-std::string PollKey();
+// code for an extended key) and in `polls` how many polls it stood for: 1
+// when a key was waiting or the present sent bytes (a screen still being
+// built goes out whole before any wait), else the wait's length in polls,
+// from 1 up to maxPolls.
+std::string PollKey(long maxPolls, long& polls);
+std::string PollKey();  // one poll: a wait of at most 4 ms
 
 // The type-ahead goes, and with it what the terminal holds already: a key
 // typed before the stop's message came must not answer it.

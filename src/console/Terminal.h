@@ -15,9 +15,13 @@ bool PresentScreen();
 // The next present repaints every cell.
 void InvalidateTerminal();
 
-// Reads up to `size` input bytes, waiting at most timeoutMs (-1: until input).
-// Returns the number read, 0 when nothing came in time.
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs);
+// Reads up to `size` input bytes, waiting at most timeoutMs (-1: until input)
+// or until `wakeFd` (-1: none) can be read. Returns the number read, 0 when
+// nothing came in time or the wait woke for wakeFd.
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd = -1);
+
+// Milliseconds of a steady clock, for how long the input waits lasted.
+long long TerminalClockMs();
 
 // Sleeps for a short while (the pause before the stop's key wait).
 void PauseTerminal(int milliseconds);

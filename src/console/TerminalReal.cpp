@@ -218,15 +218,22 @@ void InvalidateTerminal() {
   clearFirst = true;
 }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  pollfd& input = watched[0];
+  const nfds_t count = wakeFd >= 0 ? 2 : 1;
+  // A signal (a resize) must not stretch the wait past its end.
+  const long long end = timeoutMs > 0 ? TerminalClockMs() + timeoutMs : 0;
+  int wait = timeoutMs;
   for (;;) {
-    const int ready = ::poll(&input, 1, timeoutMs);
+    const int ready = ::poll(watched, count, wait);
     if (ready < 0 && errno == EINTR) {
       if (resized) PresentScreen();  // a resize repaints even during a key wait
+      if (timeoutMs > 0) wait = static_cast<int>(std::max(0LL, end - TerminalClockMs()));
       continue;
     }
     if (ready <= 0) return 0;
+    if (input.revents == 0) return 0;  // only wakeFd: the caller looks at it
     const ssize_t n = ::read(STDIN_FILENO, buffer, size);
     if (n > 0) return static_cast<std::size_t>(n);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -237,6 +244,12 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
     }
     return 0;
   }
+}
+
+long long TerminalClockMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void PauseTerminal(int milliseconds) {

@@ -54,12 +54,14 @@ void OpenTerminal() {}
 bool PresentScreen() { return false; }
 void InvalidateTerminal() {}
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int) {
   // Only a waiting read gets a key: the busy loops' quick looks find nothing.
   if (timeoutMs == 0 || size == 0) return 0;
   buffer[0] = 'x';
   return 1;
 }
+
+long long TerminalClockMs() { return 0; }
 
 void PauseTerminal(int) {}
 void SuspendTerminal() {}

@@ -11,6 +11,7 @@ namespace {
 struct Chunk {
   std::string bytes;
   int idle = 0;
+  bool wake = false;
 };
 std::deque<Chunk> script;
 int idleRun = 0;
@@ -24,6 +25,8 @@ int invalidations = 0;
 int suspends = 0;
 int resumes = 0;
 int emptyReads = 0;
+int waits = 0;
+long long clockMs = 0;
 bool presentsSend = false;
 
 void Reset() {
@@ -31,16 +34,18 @@ void Reset() {
   idleRun = 0;
   idleLimit = 20000;
   shown.fill(0);
-  presents = invalidations = suspends = resumes = emptyReads = 0;
+  presents = invalidations = suspends = resumes = emptyReads = waits = 0;
+  clockMs = 0;
   presentsSend = false;
   repaintDue = false;
   ResetStop();
 }
 
 void QueueBytes(const std::string& bytes) { script.push_back({bytes, 0}); }
-void QueueIdle(int reads) {
-  if (reads > 0) script.push_back({{}, reads});
+void QueueIdle(int polls) {
+  if (polls > 0) script.push_back({{}, polls});
 }
+void QueueWake() { script.push_back({{}, 0, true}); }
 }  // namespace fake
 
 void OpenTerminal() {}
@@ -58,18 +63,31 @@ void InvalidateTerminal() {
   fake::repaintDue = true;
 }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int) {
   using namespace fake;
-  // A look without waiting takes no time, so it uses up no idle read.
-  const bool waits = timeoutMs != 0;
-  if (!script.empty()) {
+  constexpr int PollMs = 4;
+  // A look without waiting takes no time, so it uses up no idle time.
+  if (timeoutMs != 0) ++waits;
+  long budget = timeoutMs < 0 ? -1 : (timeoutMs + PollMs - 1) / PollMs;  // polls; -1: no end
+  auto spend = [&](long polls) {
+    emptyReads += static_cast<int>(polls);
+    clockMs += polls * PollMs;
+    if (budget > 0) budget -= polls;
+  };
+  while (budget != 0 && !script.empty() && script.front().idle > 0) {
     Chunk& front = script.front();
-    if (front.idle > 0) {
-      if (!waits) return 0;
-      if (--front.idle == 0) script.pop_front();
-      ++emptyReads;
-      return 0;
-    }
+    const long used = budget < 0 ? front.idle : std::min<long>(budget, front.idle);
+    front.idle -= static_cast<int>(used);
+    if (front.idle == 0) script.pop_front();
+    spend(used);
+  }
+  if (!script.empty() && script.front().wake) {
+    if (timeoutMs == 0) return 0;
+    script.pop_front();
+    return 0;
+  }
+  if (!script.empty() && script.front().idle == 0 && (budget != 0 || timeoutMs == 0)) {
+    Chunk& front = script.front();
     std::size_t n = std::min(size, front.bytes.size());
     std::memcpy(buffer, front.bytes.data(), n);
     front.bytes.erase(0, n);
@@ -77,14 +95,18 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
     idleRun = 0;
     return n;
   }
-  if (!waits) return 0;
-  ++emptyReads;
+  if (!script.empty() || budget == 0 || timeoutMs == 0) return 0;
+  // The script ran dry: the wait wakes at once with nothing, so that every
+  // pass from here on stands for one poll.
   if (++idleRun > idleLimit) {
     ResetStop();  // the stop's key wait may be what ran dry
     throw OutOfInput{};
   }
+  ++emptyReads;
   return 0;
 }
+
+long long TerminalClockMs() { return fake::clockMs; }
 
 void PauseTerminal(int) {}
 

@@ -15,17 +15,25 @@ struct OutOfInput {};  // the script ran dry while the program kept polling
 namespace fake {
 void Reset();
 void QueueBytes(const std::string& bytes);  // arrives as one read
-// That many waiting reads find nothing: one per poll that finds no key.
-// Reads that do not wait (timeout 0) find nothing here without using one up.
-void QueueIdle(int reads);
-// Consecutive empty waiting reads after the script is used up before OutOfInput.
+// The time of that many polls (4 ms each) passes without input. A waiting
+// read uses up as much of it as its timeout covers; bytes queued after it
+// come within the same read when the timeout reaches past it. Reads that do
+// not wait (timeout 0) find nothing here and take no time.
+void QueueIdle(int polls);
+// The next waiting read ends at once without input, as a resize or a change
+// of the directory's files ends a wait.
+void QueueWake();
+// Waiting reads after the script is used up before OutOfInput. Each of them
+// wakes at once without input, so that a pass there stands for one poll.
 extern int idleLimit;
-extern CellBuffer shown;  // the cells as of the last present
+extern long long clockMs;  // advanced by the waits alone
+extern CellBuffer shown;   // the cells as of the last present
 extern int presents;
 extern int invalidations;
 extern int suspends;
 extern int resumes;
-extern int emptyReads;  // waiting reads that found nothing, for poll counting
+extern int emptyReads;  // polls that the waits stood for without input
+extern int waits;       // waiting reads, whatever they found
 // Whether a present that changed cells reports bytes sent. Off, every poll
 // without a key waits once, so that tests count polls by waiting reads.
 extern bool presentsSend;

@@ -49,7 +49,7 @@ class HelpScreenTest : public GameDirectoryTest {
 // A pass without a key first, so that row 18 holds a status line.
 TEST_F(HelpScreenTest, F1ShowsTheKeyHelpInTheBox) {
   AddMaps(3);
-  fake::QueueIdle(4);
+  fake::QueueWake();  // a pass without a key
   fake::QueueBytes(F1);
 
   EXPECT_EQ(Run(), -1);
@@ -66,7 +66,7 @@ TEST_F(HelpScreenTest, F1ShowsTheKeyHelpInTheBox) {
 
 TEST_F(HelpScreenTest, SecondKeyShowsTheAboutPage) {
   AddMaps(3);
-  fake::QueueIdle(4);
+  fake::QueueWake();  // a pass without a key
   fake::QueueBytes(F1);
   fake::QueueBytes(F1);
 
