@@ -71,6 +71,35 @@ TEST_F(DeleteMapTest, RowNineteenBlinksByPolls) {
   }
 }
 
+// `idle` polls' time without a key, then "n": once as single polls (each
+// wait woken at once, as by a change in the directory), once as the prompt
+// sleeps; the screen and the count must come out the same.
+TEST_F(DeleteMapTest, ALongWaitLeavesTheScreenAndTheCountOfSinglePolls) {
+  auto prompt = [&](int idle, bool singlePolls) {
+    StartOver();
+    PrepareDirectCall();
+    if (singlePolls) {
+      for (int poll = 1; poll <= idle; ++poll) fake::QueueWake();
+    } else {
+      fake::QueueIdle(idle);
+    }
+    fake::QueueBytes("n");
+    EXPECT_FALSE(DeleteWithConfirmation());
+  };
+  for (int idle : {0, 99, 100, 101, 399, 400, 401, 1203, 2000}) {
+    SCOPED_TRACE(std::to_string(idle) + " polls");
+    prompt(idle, true);
+    const CellBuffer polled = Screen.cells;
+    EXPECT_EQ(State.promptTicks, static_cast<float>((idle + 1) % 401));
+
+    prompt(idle, false);
+    EXPECT_EQ(State.promptTicks, static_cast<float>((idle + 1) % 401));
+    EXPECT_EQ(Screen.cells, polled);
+    // One wait a turn: 101 polls blank, 300 with the question.
+    EXPECT_LE(fake::waits, 2 * (idle / 401) + 3);
+  }
+}
+
 TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
   PrepareDirectCall();
   fake::QueueBytes("y");

@@ -135,6 +135,20 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
   EXPECT_EQ(State.lastKey, f1);
 }
 
+// Nothing on the two screens changes by itself: each wait lasts until the key.
+TEST_F(HelpScreenTest, EachScreenWaitsForItsKeyInOneWait) {
+  versionText = "1.0";
+  fake::QueueIdle(100000);
+  fake::QueueBytes("x");
+  fake::QueueIdle(250000);
+  fake::QueueBytes("p");
+
+  EXPECT_EQ(ShowHelp(), PassEnd::Redraw);
+
+  EXPECT_EQ(fake::waits, 2);
+  EXPECT_EQ(fake::emptyReads, 350000);
+}
+
 // Escape after one F1 (help) or two (about), with the cursor on entry 2.
 TEST_F(HelpScreenTest, EscapeEndsWithTheBannerAndThePositionSaved) {
   for (int screens : {1, 2}) {

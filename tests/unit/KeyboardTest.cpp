@@ -2,7 +2,9 @@
 // idle present and wait, the lone Escape, and the break.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FakeTerminal.h"
 #include "Fixtures.h"
@@ -54,6 +56,67 @@ TEST_F(KeyboardTest, APresentThatSentBytesSkipsTheWaitAndTheNextPollWaits) {
   fake::QueueBytes("P");  // a key already waiting comes first, without a present
   EXPECT_EQ(PollKey(), "P");
   EXPECT_EQ(fake::presents, 3);
+}
+
+// The counters of the busy loops add what a poll reports, so it must be the
+// number of 4 ms polls that the old one-poll waits would have made.
+TEST_F(KeyboardTest, AWaitStandsForThePollsItLasted) {
+  struct Case {
+    const char* name;
+    int idle;       // polls' time without input, then a key "k" (none when keyless)
+    bool keyless;   // the wait wakes without a key after the idle time instead
+    long maxPolls;  // the caller's bound
+    std::string key;
+    long polls;  // what the wait stood for
+  };
+  const std::vector<Case> cases = {
+      {"key in the second poll", 1, false, 250, "k", 2},
+      {"key in the eleventh poll", 10, false, 250, "k", 11},
+      {"key in the last poll allowed", 249, false, 250, "k", 250},
+      {"bound reached first", 250, false, 250, "", 250},
+      {"bound of one poll", 7, false, 1, "", 1},
+      {"no bound, key after an hour's polls", 900000, false, NothingDue, "k", 900001},
+      {"woken by the directory at once", 0, true, 250, "", 1},
+      {"woken by a resize after 40 polls", 40, true, 250, "", 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fake::QueueIdle(c.idle);
+    if (c.keyless) {
+      fake::QueueWake();
+    } else {
+      fake::QueueBytes("k");
+    }
+    long polls = 0;
+    EXPECT_EQ(PollKey(c.maxPolls, polls), c.key);
+    EXPECT_EQ(polls, c.polls);
+    EXPECT_EQ(fake::presents, 1);
+    EXPECT_EQ(fake::waits, 1);  // one wait, however long
+    EXPECT_EQ(fake::clockMs, 4LL * std::min<long>(c.idle, c.polls));
+  }
+}
+
+// A key that waits while the bound lapses still comes with the next poll.
+TEST_F(KeyboardTest, AKeyAfterTheBoundComesWithTheNextPoll) {
+  fake::QueueIdle(300);
+  fake::QueueBytes("k");
+  long polls = 0;
+  EXPECT_EQ(PollKey(250, polls), "");
+  EXPECT_EQ(polls, 250);
+  EXPECT_EQ(PollKey(250, polls), "k");
+  EXPECT_EQ(polls, 51);
+}
+
+TEST_F(KeyboardTest, APresentThatSentBytesStandsForOnePollWithoutWaiting) {
+  fake::presentsSend = true;
+  fake::QueueIdle(100);
+  Write("moved");
+  long polls = 0;
+  EXPECT_EQ(PollKey(NothingDue, polls), "");
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(fake::waits, 0);
+  EXPECT_EQ(fake::clockMs, 0);
 }
 
 TEST_F(KeyboardTest, WaitingKeyComesBackAtOnceWithoutAPresent) {

@@ -215,6 +215,57 @@ TEST_F(PageViewTest, MessageStaysEightHundredPassesThenTheHintReturns) {
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(19, c), 28) << "column " << c;
 }
 
+// A refused "p" puts a message up; then `idle` polls' time without a key,
+// and "x" (a key that does nothing) ends it, in poll idle + 1 after the
+// message's pass, whose own count is 1. Single-poll passes stand for the old
+// 4 ms waits, one wait for the idle browser that sleeps.
+TEST_F(PageViewTest, ALongWaitLeavesTheScreenAndTheCountOfSinglePolls) {
+  auto browse = [&](int idle, bool singlePolls) {
+    StartOver();
+    EnterMaps(3);
+    Place(0, 5, 0);
+    RedrawPage();
+    Pass("p");
+    if (singlePolls) {
+      for (int poll = 1; poll <= idle; ++poll) Pass();
+    } else {
+      fake::QueueIdle(idle);
+    }
+    fake::QueueBytes("x");
+    while (State.lastKey != "x") Pass();
+  };
+  for (int idle : {0, 1, 250, 797, 798, 799, 800, 1500}) {
+    SCOPED_TRACE(std::to_string(idle) + " polls");
+    browse(idle, true);
+    const CellBuffer polled = Screen.cells;
+    EXPECT_EQ(State.messageTicks, static_cast<float>(idle + 2));
+
+    browse(idle, false);
+    EXPECT_EQ(State.messageTicks, static_cast<float>(idle + 2));
+    EXPECT_EQ(Screen.cells, polled);
+    EXPECT_EQ(RowText(19).substr(0, 21), idle + 2 > 800 ? Hint : "  Did a gargoyle just");
+    EXPECT_LE(fake::waits, idle / 250 + 4);  // asleep, not polling
+  }
+}
+
+// Long after the message nothing is due but the size of the selected map:
+// a wait ends within a second, and the pass after it shows the new size.
+TEST_F(PageViewTest, AnIdleWaitEndsWithinASecondForTheSizeOfTheMap) {
+  LoadMaps(3);
+  Place(1, 0, 0);
+  State.messageTicks = 5000;
+  RedrawPage();
+  Pass();
+  EXPECT_EQ(Columns(18, 57, 70), "Size: 1 KB    ");
+  WriteFile(MapName(2), std::string(5000, 'x'));
+  fake::QueueIdle(10000);
+  const int before = fake::emptyReads;
+  Pass();
+  EXPECT_EQ(fake::emptyReads - before, 250);
+  EXPECT_EQ(Columns(18, 57, 70), "Size: 5 KB    ");
+  EXPECT_EQ(State.messageTicks, 5251);  // the first pass stood for one poll
+}
+
 TEST_F(PageViewTest, ShowMessageWritesRowNineteenAndRestartsTheCount) {
   EnterMaps(3);
   RedrawPage();
