@@ -213,6 +213,74 @@ class PageTest(TmuxCase):
             t.browser(1, 1, 3, 2, 0, True, SMALL_KB["NEWBOARD.MAP"])
 
 
+def wake_ups(pid, seconds):
+    """How often a second the program's threads went to sleep and woke up."""
+    def switches():
+        total = 0
+        for status in Path(f"/proc/{pid}/task").glob("*/status"):
+            for line in status.read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+        return total
+    before = switches()
+    time.sleep(seconds)
+    return (switches() - before) / seconds
+
+
+QUESTION = "Are you sure you want to delete"
+
+
+class IdleTest(TmuxCase):
+    @slow
+    def test_the_browser_sleeps_with_a_message_after_it_and_in_the_delete_prompt(self):
+        """At most 5 wake-ups a second in each, and the timings on screen hold."""
+        with self.world() as t:
+            start_small(t, column=3)
+            pid = t.program_pid()
+            t.type("p")
+            t.eventually(expect_message, "play refusal")
+            shown = time.monotonic()
+            rate = wake_ups(pid, 2.0)
+            self.assertLessEqual(rate, 5, "wake-ups a second with the message up")
+            t.eventually(expect_hint, "the hint after the message time")
+            stayed = time.monotonic() - shown
+            # 800 polls of 4 ms: about 3.2 s, the screen read every few dozen ms.
+            self.assertGreater(stayed, 2.9, "the message stayed about 3.2 s")
+            self.assertLess(stayed, 4.0, "the message stayed about 3.2 s")
+            rate = wake_ups(pid, 2.0)
+            self.assertLessEqual(rate, 5, "wake-ups a second after the message")
+
+            t.keys("Home")
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            t.keys("DC")
+            t.wait_for(lambda s: QUESTION in s.text(19), "the delete question")
+            asked = time.monotonic()
+            t.wait_for(lambda s: not s.text(19).strip(), "the blank bar of the blink", timeout=3)
+            gone = time.monotonic() - asked
+            t.wait_for(lambda s: QUESTION in s.text(19), "the question again", timeout=3)
+            back = time.monotonic() - asked - gone
+            # 300 polls with the question, then 101 blank: 1.2 s and 0.4 s.
+            self.assertTrue(0.9 < gone < 1.6, f"the question stayed about 1.2 s, not {gone:.2f}")
+            self.assertTrue(0.25 < back < 0.7, f"the bar stayed blank about 0.4 s, not {back:.2f}")
+            rate = wake_ups(pid, 2.0)
+            self.assertLessEqual(rate, 5, "wake-ups a second in the delete prompt")
+            t.type("n")
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+
+    @slow
+    def test_a_map_that_changes_size_while_the_browser_sleeps_shows_it_within_a_second(self):
+        with self.world() as t:
+            start_small(t, column=1)
+            time.sleep(4)  # past the message time: nothing is due any more
+            for size in (50000, 3000):
+                with open(t.game / "castle.map", "r+b") as f:
+                    f.truncate(size)
+                changed = time.monotonic()
+                t.browser(1, 1, 3, 1, 0, True, size // 1024 + 1)
+                took = time.monotonic() - changed
+                self.assertLess(took, 1.0, f"the size of {size} bytes showed after {took:.2f} s")
+
+
 class NavigationTest(TmuxCase):
     def test_left_on_the_first_cell_goes_to_the_empty_last_cell_and_right_comes_back(self):
         with self.world() as t:
