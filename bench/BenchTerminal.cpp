@@ -11,13 +11,14 @@
 
 namespace {
 CellBuffer shown{};
+Pen pen;
 bool repaint = true;
 }  // namespace
 
 void OpenTerminal() {}
 
 bool PresentScreen() {
-  std::string out = RenderChanges(shown, Screen.cells, repaint);
+  std::string out = RenderChanges(shown, Screen.cells, repaint, pen);
   benchmark::DoNotOptimize(out.data());
   repaint = false;
   shown = Screen.cells;

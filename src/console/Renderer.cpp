@@ -1,10 +1,12 @@
 // Cells to terminal bytes: cursor moves only where a run of changed cells
-// breaks, colour codes only where the attribute changes, glyphs in UTF-8.
+// breaks, the shortest way; colour codes only where the attribute changes,
+// and only for what changes; glyphs in UTF-8.
 #include "console/Renderer.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -66,37 +68,80 @@ void AppendUtf8(std::string& out, char16_t code) {
   }
 }
 
-// A reset first, so that nothing another program left set (bold, reverse)
-// survives into the cells.
-void AppendColours(std::string& out, std::uint8_t attribute) {
+// With the terminal's attribute unknown a reset comes first, so that
+// nothing another program left set (bold, reverse) survives into the cells.
+void AppendColours(std::string& out, int from, std::uint8_t attribute) {
   const int fg = attribute & 0x0F;
   const int bg = (attribute >> 4) & 0x07;
+  const bool blink = (attribute & BlinkBit) != 0;
+  const bool known = from >= 0;
   const int ansiFg = AnsiColour[fg % 8];
-  out += "\x1b[0;";
-  AppendNumber(out, fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
-  out += ';';
-  AppendNumber(out, 40 + AnsiColour[bg]);
-  if (attribute & BlinkBit) out += ";5";
+  out += known ? "\x1b[" : "\x1b[0;";
+  char separator = 0;
+  auto code = [&](int n) {
+    if (separator != 0) out += separator;
+    AppendNumber(out, n);
+    separator = ';';
+  };
+  if (!known || (from & 0x0F) != fg) code(fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
+  if (!known || ((from >> 4) & 0x07) != bg) code(40 + AnsiColour[bg]);
+  const bool blinked = known && (from & BlinkBit) != 0;
+  if (blink && !blinked) code(5);
+  if (!blink && blinked) code(25);
   out += 'm';
 }
 
-void AppendMove(std::string& out, int row, int column) {
-  out += "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, column);
-  out += 'H';
+std::string Sequence(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) AppendNumber(s, n);
+  s += final;
+  return s;
+}
+
+std::string AbsoluteMove(int row, int column) {
+  std::string s = "\x1b[";
+  if (row != 1 || column != 1) AppendNumber(s, row);
+  if (column != 1) {
+    s += ';';
+    AppendNumber(s, column);
+  }
+  s += 'H';
+  return s;
+}
+
+// Autowrap is off and nothing scrolls: a line feed is only ever sent from
+// rows 1 to 24, with a carriage return before it.
+void AppendMove(std::string& out, const Pen& pen, int row, int column) {
+  std::string best = AbsoluteMove(row, column);
+  if (pen.row == 0) {
+    out += best;
+    return;
+  }
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  const int down = row - pen.row;
+  std::string vertical;
+  if (down > 0) vertical = Sequence(down, 'B');
+  if (down < 0) vertical = Sequence(-down, 'A');
+  const int right = column - pen.column;
+  if (right == 0) consider(vertical);
+  if (right > 0) consider(vertical + Sequence(right, 'C'));
+  if (right < 0) consider(vertical + Sequence(-right, 'D'));
+  consider(vertical + Sequence(column, 'G'));
+  if (column == 1) consider(vertical + "\r");
+  if (column > 1) consider(vertical + "\r" + Sequence(column - 1, 'C'));
+  if (down == 1 && column == 1) consider("\r\n");
+  out += best;
 }
 
 }  // namespace
 
-std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full) {
+std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen) {
   std::string out;
-  int attribute = -1;  // what the terminal draws with, unknown at first
-  int nextRow = 0;     // where the terminal cursor stands after the last cell
-  int nextColumn = 0;
+  if (full) pen = Pen{};
   for (int row = 1; row <= ScreenRows; ++row) {
-    // An idle browser presents unchanged rows hundreds of times a second.
+    // An idle browser presents unchanged rows after every wait.
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * ScreenColumns * 2;
     if (!full &&
         std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
@@ -105,15 +150,21 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
     for (int column = 1; column <= ScreenColumns; ++column) {
       const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
       if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1]) continue;
-      if (row != nextRow || column != nextColumn) AppendMove(out, row, column);
-      if (now[i + 1] != attribute) {
-        attribute = now[i + 1];
-        AppendColours(out, now[i + 1]);
+      if (row != pen.row || column != pen.column) AppendMove(out, pen, row, column);
+      if (now[i + 1] != pen.attribute) {
+        AppendColours(out, pen.attribute, now[i + 1]);
+        pen.attribute = now[i + 1];
       }
       AppendUtf8(out, CodePage437[now[i]]);
-      nextRow = row;
-      nextColumn = column + 1;  // past column 80 nothing follows on the row
+      pen.row = row;
+      // Without autowrap the cursor stays on column 80 after writing there.
+      pen.column = column < ScreenColumns ? column + 1 : ScreenColumns;
     }
   }
   return out;
+}
+
+std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full) {
+  Pen pen;
+  return RenderChanges(shown, now, full, pen);
 }

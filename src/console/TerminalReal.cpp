@@ -37,6 +37,7 @@ termios original{};
 volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t resized = 0;
 CellBuffer shown{};
+Pen pen;                  // where the renderer's bytes left the cursor and the colours
 bool repaint = true;      // the next present draws every cell
 bool clearFirst = false;  // and wipes what others left around the 80x25 first
 
@@ -205,7 +206,7 @@ bool PresentScreen() {
     return notice;
   }
   if (clearFirst) out = "\x1b[0m\x1b[H\x1b[2J";
-  out += RenderChanges(shown, Screen.cells, repaint);
+  out += RenderChanges(shown, Screen.cells, repaint, pen);
   repaint = false;
   clearFirst = false;
   shown = Screen.cells;

@@ -2,6 +2,7 @@
 // cells, no move between neighbours, colours only where they change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -11,15 +12,38 @@
 namespace {
 
 struct Event {
-  char kind;                // 'H' move, 'm' colours, 't' one glyph
-  std::vector<int> params;  // move: row, column; colours: the SGR numbers
+  char kind;                // 'H' a move, 'm' colours, 't' one glyph
+  std::vector<int> params;  // move: the row and column it lands on; colours: the SGR numbers
   std::string glyph;        // the UTF-8 bytes of one glyph
 };
 
-std::vector<Event> Parse(const std::string& out) {
+// Reads the bytes as an 80x25 terminal without autowrap would, with the
+// cursor at (row, column) first (0: unknown, so that only an absolute move
+// may come first). Every move, relative or not, becomes the place it lands on.
+std::vector<Event> Parse(const std::string& out, int row = 0, int column = 0) {
   std::vector<Event> events;
+  auto land = [&](int r, int c) {
+    EXPECT_TRUE(row > 0 && column > 0) << "a relative move from an unknown place";
+    EXPECT_TRUE(r >= 1 && r <= 25 && c >= 1 && c <= 80) << r << "," << c;
+    row = r;
+    column = c;
+    events.push_back({'H', {r, c}, {}});
+  };
   std::size_t i = 0;
   while (i < out.size()) {
+    if (out[i] == '\r' || out[i] == '\n') {
+      // Only the pair: a line feed alone would keep the column on some
+      // terminals and not on others.
+      EXPECT_TRUE(out[i] == '\r' || (i > 0 && out[i - 1] == '\r')) << "a lone line feed";
+      if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+        land(row + 1, 1);
+        i += 2;
+      } else {
+        land(row, 1);
+        ++i;
+      }
+      continue;
+    }
     if (out[i] == '\x1b') {
       EXPECT_EQ(out[i + 1], '[');
       i += 2;
@@ -37,8 +61,20 @@ std::vector<Event> Parse(const std::string& out) {
       }
       params.push_back(n < 0 ? 0 : n);
       const char final = out[i++];
-      EXPECT_TRUE(final == 'H' || final == 'm') << "unexpected sequence ending in " << final;
-      events.push_back({final, params, {}});
+      const int count = params[0] == 0 ? 1 : params[0];
+      switch (final) {
+        case 'm': events.push_back({'m', params, {}}); break;
+        case 'H':
+          row = column = 1;  // an absolute move needs no known place
+          land(count, params.size() > 1 && params[1] != 0 ? params[1] : 1);
+          break;
+        case 'A': land(row - count, column); break;
+        case 'B': land(row + count, column); break;
+        case 'C': land(row, column + count); break;
+        case 'D': land(row, column - count); break;
+        case 'G': land(row, count); break;
+        default: ADD_FAILURE() << "unexpected sequence ending in " << final;
+      }
       continue;
     }
     std::size_t length = 1;
@@ -49,7 +85,8 @@ std::vector<Event> Parse(const std::string& out) {
       length = 3;
     else if (lead >= 0xC0)
       length = 2;
-    events.push_back({'t', {}, out.substr(i, length)});
+    events.push_back({'t', {row, column}, out.substr(i, length)});
+    if (column < 80) ++column;
     i += length;
   }
   return events;
@@ -196,6 +233,104 @@ TEST(RendererTest, BlinkBitBlinks) {
   EXPECT_TRUE(Has(colours[1], 25) || Has(colours[1], 0));
   EXPECT_TRUE(Has(colours[2], 5));
   EXPECT_TRUE(Has(colours[2], 37) && Has(colours[2], 45));
+}
+
+struct Change {
+  int row;
+  int column;
+  char character;
+  std::uint8_t attribute;
+};
+
+std::vector<Change> Cell(int row, const std::string& text, std::uint8_t attribute) {
+  std::vector<Change> cells;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    cells.push_back({row, static_cast<int>(i) + 1, text[i], attribute});
+  }
+  return cells;
+}
+
+std::vector<Change> Join(std::vector<Change> a, const std::vector<Change>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The shortest forms: colours as changes from what the terminal draws with,
+// a move the shortest way from where its cursor stands.
+TEST(RendererTest, SendsTheShortestForms) {
+  struct Case {
+    const char* name;
+    Pen pen;  // as the last present left it
+    std::vector<Change> before;
+    std::vector<Change> after;
+    std::string bytes;
+  };
+  const std::string bar1 = "MAP0001.MAP     ";
+  const std::string bar6 = "MAP0006.MAP     ";
+  const std::vector<Case> cases = {
+      {"unknown place and colours", {}, {}, {{3, 5, 'A', 0x1E}}, "\x1b[3;5H\x1b[0;93;44mA"},
+      {"home", {}, {}, {{1, 1, 'A', 7}}, "\x1b[H\x1b[0;37;40mA"},
+      {"column 1 by the row alone", {}, {}, {{12, 1, 'A', 7}}, "\x1b[12H\x1b[0;37;40mA"},
+      {"where the cursor stands, same colours", {12, 1, 7}, {}, {{12, 1, 'A', 7}}, "A"},
+      {"foreground alone", {5, 1, 0x17}, {}, {{5, 1, 'A', 0x1E}}, "\x1b[93mA"},
+      {"background alone", {5, 1, 0x17}, {}, {{5, 1, 'A', 0x07}}, "\x1b[40mA"},
+      {"blink on", {5, 1, 0x20}, {}, {{5, 1, 'A', 0xA0}}, "\x1b[5mA"},
+      {"blink off and a new foreground", {5, 1, 0xD7}, {}, {{5, 1, 'A', 0x51}}, "\x1b[34;25mA"},
+      {"over one unchanged cell", {4, 10, 7}, {}, {{4, 11, 'b', 7}}, "\x1b[Cb"},
+      {"far right on the row", {4, 13, 7}, {}, {{4, 80, 'c', 7}}, "\x1b[67Cc"},
+      {"back a few cells", {10, 20, 7}, {}, {{10, 17, 'x', 7}}, "\x1b[3Dx"},
+      {"column 1 of the same row", {4, 30, 7}, {}, {{4, 1, 'd', 7}}, "\rd"},
+      {"the next row from column 80", {4, 80, 7}, {}, {{5, 1, 'd', 7}}, "\r\nd"},
+      {"one row up", {10, 5, 7}, {}, {{9, 5, 'u', 7}}, "\x1b[Au"},
+      {"two rows down, far along", {7, 40, 7}, {}, {{9, 40, 'v', 7}}, "\x1b[2Bv"},
+      {"the cursor bar one row down (the Down key)",
+       {18, 80, 0x17},
+       Join(Cell(2, bar1, 0x20), Cell(3, bar6, 0x07)),
+       Join(Cell(2, bar1, 0x07), Cell(3, bar6, 0x20)),
+       "\x1b[2H\x1b[40m" + bar1 + "\r\n\x1b[30;42m" + bar6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellBuffer shown = Blank();
+    for (const Change& x : c.before) Put(shown, x.row, x.column, x.character, x.attribute);
+    CellBuffer now = shown;
+    for (const Change& x : c.after) Put(now, x.row, x.column, x.character, x.attribute);
+    Pen pen = c.pen;
+    const std::string out = RenderChanges(shown, now, false, pen);
+    EXPECT_EQ(out, c.bytes);
+    // Every glyph lands on its cell, read back as a terminal would.
+    std::size_t k = 0;
+    for (const Event& e : Parse(out, c.pen.row, c.pen.column)) {
+      if (e.kind != 't') continue;
+      ASSERT_LT(k, c.after.size());
+      EXPECT_EQ(e.params, (std::vector<int>{c.after[k].row, c.after[k].column}));
+      ++k;
+    }
+    const Change& last = c.after.back();
+    EXPECT_EQ(pen.row, last.row);
+    EXPECT_EQ(pen.column, std::min(last.column + 1, 80));
+    EXPECT_EQ(pen.attribute, last.attribute);
+  }
+}
+
+TEST(RendererTest, AFullRepaintTrustsNoPen) {
+  const CellBuffer cells = Blank();
+  Pen pen{5, 5, 7};
+  const std::string out = RenderChanges(cells, cells, true, pen);
+  EXPECT_EQ(out.substr(0, 14), "\x1b[H\x1b[0;37;40m ");
+  EXPECT_EQ(Count(Parse(out), 't'), 2000);
+  EXPECT_EQ(pen.row, 25);
+  EXPECT_EQ(pen.column, 80);
+}
+
+// Nothing changed, nothing sent: not even a move back to where it was.
+TEST(RendererTest, AnUnchangedFrameLeavesThePenAlone) {
+  const CellBuffer cells = Blank();
+  Pen pen{3, 3, 0x1E};
+  EXPECT_EQ(RenderChanges(cells, cells, false, pen), "");
+  EXPECT_EQ(pen.row, 3);
+  EXPECT_EQ(pen.column, 3);
+  EXPECT_EQ(pen.attribute, 0x1E);
 }
 
 TEST(RendererTest, CodePage437GlyphsInUtf8) {
