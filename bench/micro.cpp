@@ -112,8 +112,8 @@ void BM_RedrawPage(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawPage)->Unit(benchmark::kMicrosecond);
 
-// One pass of the busy loop with no key waiting: the idle browser makes about
-// 250 of these a second, so this times most of its processor use.
+// One pass of the browser with no key waiting: the idle browser makes one
+// after every wait (about one a second), so this times most of its work.
 void BM_RunPassWithoutKey(benchmark::State& state) {
   PrepareBrowser(2000);
   RedrawPage();

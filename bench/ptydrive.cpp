@@ -51,6 +51,9 @@ struct Options {
   int settleMs = 120;  // silence that ends the answer to one key
   int downQuietMs = 200;
   int idleSeconds = 5;
+  int startIdleMs = 3000;  // inside the browser's first message time (800 polls, 3.2 s)
+  std::string prompt;      // opens a state that waits for an answer (the delete question)
+  std::string cancel;      // and leaves it again
   std::vector<std::string> command;
 };
 
@@ -250,6 +253,21 @@ double ProcessorNanoseconds(pid_t pid) {
   return (utime + stime) * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Times the program's threads went to sleep on their own, in all.
+double WakeUps(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stod(line.substr(24));
+    }
+  }
+  return total;
+}
+
 long PeakResidentKiB(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -292,6 +310,25 @@ void Report(const Options& o, const char* key, double value) {
   std::printf("%s %s %s %.4f\n", o.label.c_str(), o.set.c_str(), key, value);
 }
 
+// Reads what the program writes for `length` and reports the processor
+// time it used and how often it woke, per second; returns the bytes read.
+std::size_t Idle(Session& s, const Options& o, Clock::duration length, const std::string& key) {
+  const double before = ProcessorNanoseconds(s.pid);
+  const double wokeBefore = WakeUps(s.pid);
+  const Clock::time_point from = Clock::now();
+  const Clock::time_point until = from + length;
+  std::size_t bytes = 0;
+  while (!s.ended && Clock::now() < until) {
+    bytes += ReadOutput(s, static_cast<int>(MillisecondsBetween(Clock::now(), until)) + 1);
+  }
+  const double after = ProcessorNanoseconds(s.pid);
+  const double woke = WakeUps(s.pid) - wokeBefore;
+  const double wallMs = MillisecondsBetween(from, Clock::now());
+  Report(o, (key + "_pct").c_str(), 100.0 * (after - before) / (wallMs * 1e6));
+  Report(o, (key + "_wakeups").c_str(), woke * 1000.0 / wallMs);
+  return bytes;
+}
+
 int Measure(const Options& o) {
   Session s = Launch(o);
   WaitMarker(s, o.marker, o.timeoutMs);
@@ -306,6 +343,14 @@ int Measure(const Options& o) {
   }
 
   if (o.interactive && !s.ended) {
+    // Right after the start, while the first message time runs.
+    const auto startLeft = s.lastByte + std::chrono::milliseconds(o.startIdleMs) - Clock::now();
+    if (startLeft > std::chrono::milliseconds(500)) {
+      Idle(s, o, startLeft, "idle_start");
+      // The end of that time may rewrite a line (GRAVELANTERN's timer puts
+      // its hint back): it must not count as the answer to the first key.
+      WaitQuiet(s, 1000, o.timeoutMs);
+    }
     auto down = [&] { return o.down.empty() ? CursorKey(s, 'B') : o.down; };
     auto up = [&] { return o.up.empty() ? CursorKey(s, 'A') : o.up; };
     SendKeys(s, down());
@@ -332,17 +377,15 @@ int Measure(const Options& o) {
     Report(o, "latency_ms", Median(latencies));
 
     WaitQuiet(s, o.downQuietMs, o.timeoutMs);
-    const double before = ProcessorNanoseconds(s.pid);
-    const Clock::time_point from = Clock::now();
-    std::size_t idleBytes = 0;
-    const Clock::time_point until = from + std::chrono::seconds(o.idleSeconds);
-    while (!s.ended && Clock::now() < until) {
-      idleBytes += ReadOutput(s, static_cast<int>(MillisecondsBetween(Clock::now(), until)) + 1);
-    }
-    const double after = ProcessorNanoseconds(s.pid);
-    const double wallNs = MillisecondsBetween(from, Clock::now()) * 1e6;
-    Report(o, "idle_pct", 100.0 * (after - before) / wallNs);
+    const std::size_t idleBytes = Idle(s, o, std::chrono::seconds(o.idleSeconds), "idle");
     Report(o, "idle_bytes", static_cast<double>(idleBytes));
+    if (!o.prompt.empty() && !s.ended) {
+      SendKeys(s, o.prompt);
+      WaitQuiet(s, o.downQuietMs, o.timeoutMs);
+      Idle(s, o, std::chrono::seconds(o.idleSeconds), "idle_prompt");
+      SendKeys(s, o.cancel);
+      WaitQuiet(s, o.downQuietMs, o.timeoutMs);
+    }
   }
   if (!s.ended) Report(o, "peak_kib", static_cast<double>(PeakResidentKiB(s.pid)));
   Finish(s, o.quit);
@@ -430,7 +473,15 @@ int Table(const std::string& path, const std::string& ours) {
       {"  growth, 10x the files", [&](auto& p) { return growth(p); }, 1, "x"},
       {"bytes for one Down", [&](auto& p) { return r.Get(p, "2000", "down_bytes"); }, 0, ""},
       {"key to first byte (ms)", [&](auto& p) { return r.Get(p, "2000", "latency_ms"); }, 2, ""},
-      {"idle processor (% of a core)", [&](auto& p) { return r.Get(p, "2000", "idle_pct"); }, 2,
+      {"idle after start (% of a core)",
+       [&](auto& p) { return r.Get(p, "2000", "idle_start_pct"); }, 3, ""},
+      {"  wake-ups a second", [&](auto& p) { return r.Get(p, "2000", "idle_start_wakeups"); }, 1,
+       ""},
+      {"idle later (% of a core)", [&](auto& p) { return r.Get(p, "2000", "idle_pct"); }, 3, ""},
+      {"  wake-ups a second", [&](auto& p) { return r.Get(p, "2000", "idle_wakeups"); }, 1, ""},
+      {"idle, delete prompt (% of a core)",
+       [&](auto& p) { return r.Get(p, "2000", "idle_prompt_pct"); }, 3, ""},
+      {"  wake-ups a second", [&](auto& p) { return r.Get(p, "2000", "idle_prompt_wakeups"); }, 1,
        ""},
       {"bytes written while idle", [&](auto& p) { return r.Get(p, "2000", "idle_bytes"); }, 0, ""},
       {"peak resident, 2000 (MiB)", [&](auto& p) { return mib(p, "2000"); }, 1, ""},
@@ -468,17 +519,27 @@ int Table(const std::string& path, const std::string& ours) {
   check("start-up above the floor, 2000 files: at most half of nnn's",
         both(above(ours, "2000"), above(peer, "2000"),
              [](double a, double b) { return a <= b / 2; }));
-  check("bytes for one Down: at most nnn's",
+  check("bytes for one Down: at most 0.8 x nnn's",
         both(r.Get(ours, "2000", "down_bytes"), r.Get(peer, "2000", "down_bytes"),
-             [](double a, double b) { return a <= b; }));
+             [](double a, double b) { return a <= 0.8 * b; }));
   check("key to first byte: at most nnn's",
         both(r.Get(ours, "2000", "latency_ms"), r.Get(peer, "2000", "latency_ms"),
              [](double a, double b) { return a <= b; }));
-  const auto idle = r.Get(ours, "2000", "idle_pct");
-  check("idle processor: under 0.5 % of one core",
-        idle ? std::optional<bool>(*idle < 0.5) : std::nullopt);
-  check("peak resident memory: at most nnn's",
+  for (const char* state : {"idle_start", "idle", "idle_prompt"}) {
+    const auto pct = r.Get(ours, "2000", std::string(state) + "_pct");
+    const auto woke = r.Get(ours, "2000", std::string(state) + "_wakeups");
+    const std::string what = std::string("idle ") +
+                             (state == std::string("idle_start") ? "after start"
+                              : state == std::string("idle")     ? "later"
+                                                                 : "in the delete prompt") +
+                             ": at most 0.05 % of a core, 5 wake-ups a second";
+    check(what.c_str(),
+          pct && woke ? std::optional<bool>(*pct <= 0.05 && *woke <= 5) : std::nullopt);
+  }
+  check("peak resident memory, 2000 files: at most nnn's",
         both(mib(ours, "2000"), mib(peer, "2000"), [](double a, double b) { return a <= b; }));
+  check("peak resident memory, 20,000 files: at most nnn's",
+        both(mib(ours, "20000"), mib(peer, "20000"), [](double a, double b) { return a <= b; }));
   const auto g = growth(ours);
   check("linear growth: 10x the files cost at most 12x above the floor",
         g ? std::optional<bool>(*g <= 12) : std::nullopt);
@@ -515,7 +576,8 @@ std::string Unescape(const std::string& text) {
                "options: --label NAME --set NAME --dir DIR --home DIR --marker TEXT\n"
                "         --quiet MS --timeout MS --record FILE --interactive\n"
                "         --down KEYS --up KEYS --quit KEYS (\\e is Escape)\n"
-               "         --keys N --settle MS --idle S\n");
+               "         --keys N --settle MS --idle S --start-idle MS\n"
+               "         --prompt KEYS --cancel KEYS\n");
   std::exit(2);
 }
 
@@ -569,6 +631,12 @@ int main(int argc, char** argv) {
       o.settleMs = std::stoi(value());
     else if (a == "--idle")
       o.idleSeconds = std::stoi(value());
+    else if (a == "--start-idle")
+      o.startIdleMs = std::stoi(value());
+    else if (a == "--prompt")
+      o.prompt = Unescape(value());
+    else if (a == "--cancel")
+      o.cancel = Unescape(value());
     else
       Usage();
   }

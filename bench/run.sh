@@ -130,14 +130,21 @@ for ((r = 1; r <= rounds; ++r)); do
 done
 
 echo "Timing keys and idling ..." >&2
-for p in "${programs[@]}"; do start "$p" 2000 --interactive >>"$results"; done
+# The idle figures come from three states: right after the start (the first
+# message time runs), later, and (GRAVELANTERN only) in the delete prompt.
+for p in "${programs[@]}"; do
+  extra="--interactive --idle 10"
+  [ "$p" = gravelantern ] && extra="$extra --prompt \\e[3~ --cancel n"
+  start "$p" 2000 "$extra" >>"$results"
+done
 
 echo
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, Linux $(uname -r)"
 echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 command -v nnn >/dev/null && echo "nnn $(nnn -V)"
 command -v mc >/dev/null && echo "$(mc -V | head -1)"
-echo "80x25 pseudo-terminal, TERM=xterm-256color; medians of $rounds start-ups, of 50 keys"
+echo "80x25 pseudo-terminal, TERM=xterm-256color; medians of $rounds start-ups, of 50 keys;"
+echo "idle over 3 s right after the start, then 10 s later and 10 s in the delete prompt"
 echo
 "$drive" table "$results" gravelantern
 
