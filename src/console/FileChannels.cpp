@@ -23,6 +23,7 @@ namespace {
 struct Channel {
   bool open = false;
   FileMode mode = FileMode::Input;
+  std::string name;          // as the program spelled it: the stop names it
   HostFile fd = NoHostFile;  // kept from the open to the close
   long length = 0;           // input and binary: the length at the open
   bool complete = false;     // input and binary: data reaches the end of the file
@@ -99,6 +100,7 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   }
   Channel opened;
   opened.mode = mode;
+  opened.name = spelled;
   opened.fd = fd;
   // The status line opens the selected map in every pass only for its
   // length: the bytes are read when a read first needs them.
@@ -123,12 +125,25 @@ std::string CloseChannel(Channel& c) {
   return error;
 }
 
+// The name a stop shows: the program's spelling without the blanks of an entry.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  if (ShortenName(name, false, shown)) return shown;
+  shown = name;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
+}
+
+[[noreturn]] void StopOnChannel(std::string_view text, const Channel& c, std::source_location at) {
+  StopWithError(text, c.name, at);
+}
+
 Channel& Require(int channel, FileMode mode, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
     StopWithError("Bad file name or number", at);
   }
   Channel& c = channels[channel];
-  if (c.mode != mode) StopWithError("Bad file mode", at);
+  if (c.mode != mode) StopOnChannel("Bad file mode", c, at);
   return c;
 }
 
@@ -258,7 +273,7 @@ int FreeChannel() {
 
 void OpenFile(int channel, std::string_view name, FileMode mode, std::source_location at) {
   const std::string error = OpenChannel(channel, name, mode);
-  if (!error.empty()) StopWithError(error, at);
+  if (!error.empty()) StopWithError(error, ShownName(name), at);
 }
 
 bool TryOpenFile(int channel, std::string_view name, FileMode mode) {
@@ -267,8 +282,9 @@ bool TryOpenFile(int channel, std::string_view name, FileMode mode) {
 
 void CloseFile(int channel, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount) StopWithError("Bad file name or number", at);
+  const std::string name = channels[channel].name;
   const std::string error = CloseChannel(channels[channel]);
-  if (!error.empty()) StopWithError(error, at);
+  if (!error.empty()) StopWithError(error, name, at);
 }
 
 void CloseAllFilesAnyway() {
@@ -277,11 +293,16 @@ void CloseAllFilesAnyway() {
 
 void CloseAllFiles() {
   std::string error;
+  std::string name;
   for (Channel& c : channels) {
+    const std::string closed = c.name;
     std::string closing = CloseChannel(c);
-    if (error.empty()) error = closing;
+    if (error.empty() && !closing.empty()) {
+      error = closing;
+      name = closed;
+    }
   }
-  if (!error.empty()) StopWithError(error);
+  if (!error.empty()) StopWithError(error, name);
 }
 
 long FileLength(int channel, std::source_location at) {
@@ -295,11 +316,11 @@ long FileLength(int channel, std::source_location at) {
 
 int ReadByteAt(int channel, long position, std::source_location at) {
   Channel& c = Require(channel, FileMode::Binary, at);
-  if (position < 1) StopWithError("Bad record number", at);
+  if (position < 1) StopOnChannel("Bad record number", c, at);
   const auto offset = static_cast<std::size_t>(position - 1);
   if (offset >= c.data.size()) {
     const std::string error = ReadUpTo(c, offset + 1);
-    if (!error.empty()) StopWithError(error, at);
+    if (!error.empty()) StopOnChannel(error, c, at);
   }
   return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
 }

@@ -46,19 +46,24 @@ std::string RoutineName(std::string_view function) {
 
 }  // namespace
 
-void EndProgram() {
+void EndProgram(int status) {
   CloseAllFiles();
-  CloseTerminalAndExit(0);
+  CloseTerminalAndExit(status);
 }
 
 void StopWithError(std::string_view text, std::source_location at) {
+  StopWithError(text, {}, at);
+}
+
+void StopWithError(std::string_view text, std::string_view file, std::source_location at) {
   // A failure while stopping (a file that cannot be written out, a broken
   // terminal) must not loop back here.
-  if (stopping) CloseTerminalAndExit(0);
+  if (stopping) CloseTerminalAndExit(FailureStatus);
   stopping = true;
   std::string message(text);
   const std::string routine = RoutineName(at.function_name());
   if (!routine.empty()) message += " in " + routine;
+  if (!file.empty()) message += (routine.empty() ? " in file " : ", file ") + std::string(file);
   WriteLine();
   WritePlain(message);
   WriteLine();
@@ -70,7 +75,7 @@ void StopWithError(std::string_view text, std::source_location at) {
   DiscardKeys();
   WaitKey();
   WriteLine();
-  CloseTerminalAndExit(0);
+  CloseTerminalAndExit(FailureStatus);
 }
 
 void ResetStop() { stopping = false; }

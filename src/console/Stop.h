@@ -5,13 +5,20 @@
 #include <source_location>
 #include <string_view>
 
-// Writes out the open files and ends the program.
-[[noreturn]] void EndProgram();
+// The exit status of an end that reports a failure: the stop, and the end
+// of a directory without maps.
+constexpr int FailureStatus = 1;
+
+// Writes out the open files and ends the program with the status.
+[[noreturn]] void EndProgram(int status = 0);
 
 // Shows the text with " in " and the routine that failed, closes the files,
-// waits for a key and ends the program.
+// waits for a key and ends the program with FailureStatus.
 // The suffix is the calling C++ routine's name: renaming a routine changes what the user sees.
 [[noreturn]] void StopWithError(std::string_view text,
+                                std::source_location at = std::source_location::current());
+// The same, for a failure on a file: the suffix goes on with ", file " and its name.
+[[noreturn]] void StopWithError(std::string_view text, std::string_view file,
                                 std::source_location at = std::source_location::current());
 
 // For the tests' stand-in terminals, whose program end throws instead of

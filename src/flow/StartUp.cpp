@@ -29,7 +29,7 @@ void StartUp() {
     ClearScreen();
     WriteLine();
     WriteLine("  Error: No maps in folder!");
-    EndProgram();
+    EndProgram(FailureStatus);
   }
 }
 

@@ -131,8 +131,8 @@ class FaultHarness(Harness):
         """Waits for the stop with `text`, presses keys until the program ends."""
         s = self.wait_for(lambda s: s.find(text), f"the stop with {text!r}")
         check_now(s, expect_no_banner, "the stop")
-        if self.press_until_exit() != 0:
-            raise AssertionError("exit status after the stop")
+        if self.press_until_exit() != 1:
+            raise AssertionError("exit status after the stop: not 1")
         return s
 
     def escape_to_banner(self):
@@ -275,7 +275,7 @@ class ListingTest(FaultCase):
             t.make_maps([("ARENA.MAP", 700)])
             t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
             t.start()
-            self.assertEqual(t.wait_exit(), 0, "exit status")
+            self.assertEqual(t.wait_exit(), 1, "exit status: a failure")
             self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
 
     def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
@@ -283,7 +283,7 @@ class ListingTest(FaultCase):
             t.make_maps([("ARENA.MAP", 700)])
             t.use_interpreter(None)
             t.start()
-            self.assertEqual(t.wait_exit(), 0, "exit status")
+            self.assertEqual(t.wait_exit(), 1, "exit status: a failure")
             self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
             self.assertEqual(t.read("test.zok"), b"", "test.zok")
 

@@ -48,8 +48,8 @@ class StartTest(TmuxCase):
         with self.world() as t:
             t.start()
             status, s = expect_no_maps_end(t)
-            self.assertEqual(status, 0, "exit status")
-            check_now(s, lambda s: s.expect_text(3, 1, "EXIT1=0"), "the shell under the line")
+            self.assertEqual(status, 1, "exit status: a failure")
+            check_now(s, lambda s: s.expect_text(3, 1, "EXIT1=1"), "the shell under the line")
             self.assertTrue((t.game / "test.zok").is_file(), "test.zok is left behind")
             self.assertFalse((t.game / "!bla.bla").exists(), "!bla.bla is gone")
             self.assertFalse((t.game / "position.zok").exists(), "position.zok is not written")
@@ -63,7 +63,7 @@ class StartTest(TmuxCase):
             (t.game / "OLD.MAP").mkdir()
             t.start()
             status, _ = expect_no_maps_end(t)
-            self.assertEqual(status, 0, "exit status")
+            self.assertEqual(status, 1, "exit status")
             self.assertEqual(t.read("position.zok"), garbage, "position.zok")
             self.assertFalse((t.game / "!bla.bla").exists(), "!bla.bla is gone")
 
@@ -399,7 +399,7 @@ class EndTest(TmuxCase):
             before = t.read("position.zok")
             os.remove(t.game / "ARENA.MAP")
             t.wait_for(lambda s: s.find("File not found"), "the stop")
-            self.assertEqual(t.press_until_exit(), 0, "exit status")
+            self.assertEqual(t.press_until_exit(), 1, "exit status: a failure")
             self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
             check_now(t.screen(), expect_no_banner, "the screen after the stop")
 
@@ -603,7 +603,7 @@ class ActionTest(TmuxCase):
             delete_prompt(t, 0, "ARENA.MAP")
             t.type("y")
             status, _ = expect_no_maps_end(t)
-            self.assertEqual(status, 0, "exit status")
+            self.assertEqual(status, 1, "exit status")
             self.assertFalse((t.game / "ARENA.MAP").exists(), "ARENA.MAP deleted")
             self.assertEqual(t.saved_position(), ["0", "0", "0"], "position saved before the delete")
 

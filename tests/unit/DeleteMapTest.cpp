@@ -7,6 +7,7 @@
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "console/Keyboard.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 
@@ -180,7 +181,7 @@ TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
   fake::QueueBytes(Delete);
   fake::QueueBytes("y");
 
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), FailureStatus);
 
   EXPECT_FALSE(Exists("MAP0001.MAP"));
   EXPECT_EQ(RowText(2), Padded("  Error: No maps in folder!"));

@@ -353,10 +353,11 @@ TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey)
   WriteLine(2, "open when the stop came");
 
   const std::string screen = Stopped(DrawStatusLine);
-  EXPECT_EQ(RowText(2).substr(0, 32), "File not found in DrawStatusLine");
-  EXPECT_EQ(RowText(2).substr(32), std::string(48, ' '));
+  const std::string reason = "File not found in DrawStatusLine, file missing.txt";
+  EXPECT_EQ(RowText(2).substr(0, reason.size()), reason);
+  EXPECT_EQ(RowText(2).substr(reason.size()), std::string(80 - reason.size(), ' '));
   EXPECT_EQ(AttributeAt(2, 1), 0x1E);
-  EXPECT_EQ(AttributeAt(2, 32), 0x1E);
+  EXPECT_EQ(AttributeAt(2, static_cast<int>(reason.size())), 0x1E);
   EXPECT_EQ(RowText(3), std::string(80, ' '));
   EXPECT_EQ(RowText(4).substr(0, 31), "Hit any key to return to system");
   EXPECT_EQ(AttributeAt(4, 1), 0x07);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "FakeTerminal.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 
@@ -49,7 +50,7 @@ int EndStatus(const std::function<void()>& call) {
 std::string Stopped(const std::function<void()>& call) {
   fake::QueueIdle(1);
   fake::QueueBytes("x");
-  EXPECT_EQ(EndStatus(call), 0);
+  EXPECT_EQ(EndStatus(call), FailureStatus);
   return ScreenText();
 }
 

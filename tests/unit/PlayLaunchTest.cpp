@@ -7,6 +7,7 @@
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
+#include "console/Stop.h"
 #include "console/TextScreen.h"
 #include "flow/BrowserState.h"
 
@@ -190,7 +191,7 @@ TEST_F(PlayLaunchTest, OnlyTheDifficultyVariantShowsItsLineBeforeTheFiles) {
     fake::QueueIdle(1);
     fake::QueueBytes("x");
 
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), FailureStatus);
 
     EXPECT_TRUE(StartedPrograms.empty());
     EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(0, 0, 0));
