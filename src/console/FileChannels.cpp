@@ -1,5 +1,6 @@
 // Files as DOS channels on the current directory (its names: DosNames.cpp):
-// files read at their first read and only as far as needed, written whole at close.
+// files read at their first read and only as far as needed, written whole at
+// close beside the old file and then put in its place.
 #include "console/FileChannels.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <system_error>
 
 #include "console/DosNames.h"
@@ -20,15 +22,26 @@
 
 namespace {
 
+// Number fields are looked for only this far into a file: more than three
+// numbers as the program writes them need, so a huge file, or a link to one,
+// costs no more than a small one.
+constexpr std::size_t NumberReach = 256;
+// Binary channels hold one block of the file at a time, whatever its size.
+constexpr std::size_t Block = 65536;
+
 struct Channel {
   bool open = false;
   FileMode mode = FileMode::Input;
   std::string name;          // as the program spelled it: the stop names it
   HostFile fd = NoHostFile;  // kept from the open to the close
   long length = 0;           // input and binary: the length at the open
-  bool complete = false;     // input and binary: data reaches the end of the file
-  std::string data;          // input and binary: the file as far as read; output: pending text
-  std::size_t next = 0;      // input: the next byte to read
+  std::string data;       // input: the file's first bytes; binary: one block; output: pending text
+  long dataStart = 0;     // binary: the offset of data's first byte
+  bool loaded = false;    // input: data holds the first bytes already
+  bool complete = false;  // input: data reaches the end of the file
+  std::size_t next = 0;   // input: the next byte to read
+  std::string target;     // output: the host name the written file replaces
+  std::string temporary;  // output: the file beside it that is written
 };
 
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
@@ -49,30 +62,128 @@ std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOSPC) return "Disk full";
   if (error == ENXIO || error == ENODEV) return "Disk not ready";
   if (error == ENAMETOOLONG) return "Bad file name";
+  if (error == ENOMEM) return "Out of memory";
   return "Device I/O error";
 }
 
-// Reads on, straight into the channel's text, until it holds `wanted` bytes
-// or the file ends; "" on success, else the error text. The cut of a long
-// listing needs only its start.
-std::string ReadUpTo(Channel& c, std::size_t wanted) {
-  constexpr std::size_t Block = 65536;
-  if (c.data.capacity() == 0) c.data.reserve(static_cast<std::size_t>(c.length) + 1);
-  while (!c.complete && c.data.size() < wanted) {
-    const std::size_t used = c.data.size();
-    c.data.resize(used + Block);
-    const std::ptrdiff_t n = ReadHostFile(c.fd, c.data.data() + used, Block);
-    c.data.resize(used + static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return HostErrorText(errno, FileMode::Input);
-    if (n == 0) c.complete = true;
+// Reads up to `size` bytes at `offset`; the count, or -1 with errno set.
+std::ptrdiff_t ReadAt(HostFile fd, char* buffer, std::size_t size, long offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const std::ptrdiff_t n =
+        ReadHostFileAt(fd, buffer + done, size - done, static_cast<std::uintmax_t>(offset) + done);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  return {};
+  return static_cast<std::ptrdiff_t>(done);
 }
 
 std::string WriteWhole(HostFile fd, std::string_view data) {
   if (!WriteHostFile(fd, data)) return HostErrorText(errno, FileMode::Output);
   return {};
+}
+
+// What a written file may replace: nothing, a regular file that is not
+// read-only, or a link, which is replaced itself and never written through.
+// "" when it may, else the error text.
+std::string CheckReplaceable(const std::string& host, HostEntry& entry) {
+  if (!LookAtHostEntry(host, entry)) return HostErrorText(errno, FileMode::Output);
+  if (entry.kind == HostEntryKind::Other || entry.readOnly) return "Path/File access error";
+  return {};
+}
+
+// Makes a new file beside the target under a name nobody else uses, with the
+// mode a plain create gets; NoHostFile with errno set when it cannot.
+HostFile CreateBeside(const std::string& target, std::string& temporary) {
+  static const unsigned run = std::random_device{}() % 100000;
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = "." + target + ".gl" + std::to_string(run) + "-" + std::to_string(++counter);
+    const HostFile fd = CreateNewHostFile(temporary);
+    if (fd != NoHostFile || errno != EEXIST) return fd;
+  }
+  return NoHostFile;
+}
+
+// Writes the data into the file beside the target and puts it in the
+// target's place, so that the target is the old file or the new one, never
+// a part of either. "" on success, else the error text with the file beside
+// it removed. No fsync: a full disk or a quota fails the write or the close
+// already, and a sync costs more than the whole start-up, which writes the
+// listing anew every time.
+std::string Commit(HostFile fd, const std::string& temporary, const std::string& target,
+                   std::string_view data) {
+  std::string error = WriteWhole(fd, data);
+  if (!CloseHostFile(fd) && error.empty()) error = HostErrorText(errno, FileMode::Output);
+  if (error.empty() && !ReplaceHostEntry(temporary, target)) {
+    error = HostErrorText(errno, FileMode::Output);
+  }
+  if (!error.empty()) RemoveHostFile(temporary);
+  return error;
+}
+
+// Opens the target for writing: a file beside it takes the text until the
+// close. "" on success, else the error text with nothing made.
+std::string OpenForWriting(Channel& c, const std::string& host) {
+  HostEntry entry;
+  std::string error = CheckReplaceable(host, entry);
+  if (!error.empty()) return error;
+  const HostFile fd = CreateBeside(host, c.temporary);
+  if (fd == NoHostFile) return HostErrorText(errno, FileMode::Output);
+  // Written in place the file kept its permissions; written anew it keeps them too.
+  if (entry.kind == HostEntryKind::File) SetHostPermissions(fd, entry.permissions);
+  c.fd = fd;
+  c.target = host;
+  return {};
+}
+
+// Opens an existing file for reading, following a link as any reader does.
+HostFile OpenForReading(const std::string& host) { return OpenHostFile(host, HostAccess::Read); }
+
+// The file's length when it is a regular file, else -1.
+long RegularFileLength(HostFile fd) {
+  std::uintmax_t length = 0;
+  if (!IsRegularHostFile(fd, length)) return -1;
+  return static_cast<long>(length);
+}
+
+// Loads the block of a binary channel that holds the offset; "" on success.
+std::string LoadBlock(Channel& c, long offset) {
+  const long start = offset - offset % static_cast<long>(Block);
+  c.data.resize(Block);
+  const std::ptrdiff_t n = ReadAt(c.fd, c.data.data(), Block, start);
+  if (n < 0) {
+    c.data.clear();
+    return HostErrorText(errno, FileMode::Input);
+  }
+  c.data.resize(static_cast<std::size_t>(n));
+  c.dataStart = start;
+  return {};
+}
+
+// Loads the first bytes of an input channel, as far as number fields are looked for.
+std::string LoadHead(Channel& c) {
+  if (c.loaded) return {};
+  c.data.resize(NumberReach + 1);
+  const std::ptrdiff_t n = ReadAt(c.fd, c.data.data(), NumberReach + 1, 0);
+  if (n < 0) {
+    c.data.clear();
+    return HostErrorText(errno, FileMode::Input);
+  }
+  c.complete = static_cast<std::size_t>(n) <= NumberReach;
+  c.data.resize(std::min(static_cast<std::size_t>(n), NumberReach));
+  c.loaded = true;
+  return {};
+}
+
+// The name a stop shows: the program's spelling without the blanks of an entry.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  if (ShortenName(name, false, shown)) return shown;
+  shown = name;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
 }
 
 // Opens the channel; "" on success, else the error text with nothing changed.
@@ -83,28 +194,43 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   if (HasPath(name)) return "Path not found";
   std::string spelled;
   if (!ShortenName(name, false, spelled)) return "Bad file name";
-  HostAccess access = HostAccess::Read;
-  if (mode == FileMode::Output) access = HostAccess::Replace;
-  if (mode == FileMode::Binary) access = HostAccess::Update;
-  // A file that opens under the upper-case spelling is the one the lookup
-  // would find (the status line opens the selected map in every pass);
-  // anything else goes through the lookup.
-  HostFile fd = mode == FileMode::Input ? OpenHostFile(UpperCase(spelled), access) : NoHostFile;
-  if (fd == NoHostFile) fd = OpenHostFile(HostNameFor(spelled), access);
-  if (fd == NoHostFile) return HostErrorText(errno, mode);
-
-  std::uintmax_t length = 0;
-  if (!IsRegularHostFile(fd, length)) {
-    CloseHostFile(fd);
-    return "Path/File access error";
-  }
   Channel opened;
   opened.mode = mode;
   opened.name = spelled;
-  opened.fd = fd;
+  if (mode == FileMode::Output) {
+    std::string error = OpenForWriting(opened, HostNameFor(spelled));
+    if (!error.empty()) return error;
+    opened.open = true;
+    channels[channel] = std::move(opened);
+    return {};
+  }
+
+  // A file that opens under the upper-case spelling is the one the lookup
+  // would find (the status line opens the selected map in every pass);
+  // anything else goes through the lookup.
+  HostFile fd = mode == FileMode::Input ? OpenForReading(UpperCase(spelled)) : NoHostFile;
+  if (fd == NoHostFile) fd = OpenForReading(HostNameFor(spelled));
+  if (fd == NoHostFile && errno == ENOENT && mode == FileMode::Binary) {
+    // A missing file is made empty, as any written file is made: a dangling
+    // link in its place is replaced, never followed.
+    Channel made;
+    std::string error = OpenForWriting(made, HostNameFor(spelled));
+    if (error.empty()) error = Commit(made.fd, made.temporary, made.target, {});
+    if (!error.empty()) return error;
+    fd = OpenForReading(HostNameFor(spelled));
+  }
+  if (fd == NoHostFile) return HostErrorText(errno, mode);
+
   // The status line opens the selected map in every pass only for its
   // length: the bytes are read when a read first needs them.
-  opened.length = static_cast<long>(length);
+  const long length = RegularFileLength(fd);
+  // Binary mode reads and writes, so a read-only file is refused as by DOS.
+  if (length < 0 || (mode == FileMode::Binary && IsReadOnlyHostFile(fd))) {
+    CloseHostFile(fd);
+    return "Path/File access error";
+  }
+  opened.fd = fd;
+  opened.length = length;
   opened.open = true;
   channels[channel] = std::move(opened);
   return {};
@@ -114,24 +240,12 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
 std::string CloseChannel(Channel& c) {
   std::string error;
   if (c.open && c.mode == FileMode::Output) {
-    error = WriteWhole(c.fd, c.data);
-    if (!CloseHostFile(c.fd) && error.empty()) {
-      error = HostErrorText(errno, FileMode::Output);
-    }
+    error = Commit(c.fd, c.temporary, c.target, c.data);
   } else if (c.open) {
     CloseHostFile(c.fd);
   }
   c = Channel{};
   return error;
-}
-
-// The name a stop shows: the program's spelling without the blanks of an entry.
-std::string ShownName(std::string_view name) {
-  std::string shown;
-  if (ShortenName(name, false, shown)) return shown;
-  shown = name;
-  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-  return shown;
 }
 
 [[noreturn]] void StopOnChannel(std::string_view text, const Channel& c, std::source_location at) {
@@ -204,7 +318,7 @@ float NumberFromField(std::string_view field) {
 // Takes the next number field of an input channel by the field rules below;
 // false when the file ends before one, or when it cannot be read.
 bool NextNumberField(Channel& c, std::string_view& field) {
-  if (!ReadUpTo(c, std::string::npos).empty()) return false;
+  if (!LoadHead(c).empty()) return false;
   const std::string& d = c.data;
   std::size_t& i = c.next;
   while (i < d.size() && d[i] == ' ') ++i;
@@ -212,6 +326,11 @@ bool NextNumberField(Channel& c, std::string_view& field) {
 
   const std::size_t start = i;
   while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
+  // A field that runs on past the reach is no number the program wrote.
+  if (i == d.size() && !c.complete) {
+    i = d.size();
+    return false;
+  }
   field = std::string_view(d.data() + start, i - start);
 
   auto consumeLineEnd = [&] {
@@ -311,18 +430,23 @@ long FileLength(int channel, std::source_location at) {
   }
   const Channel& c = channels[channel];
   if (c.mode == FileMode::Output) return static_cast<long>(c.data.size());
-  return c.complete ? static_cast<long>(c.data.size()) : c.length;
+  return c.length;
 }
 
 int ReadByteAt(int channel, long position, std::source_location at) {
   Channel& c = Require(channel, FileMode::Binary, at);
   if (position < 1) StopOnChannel("Bad record number", c, at);
-  const auto offset = static_cast<std::size_t>(position - 1);
-  if (offset >= c.data.size()) {
-    const std::string error = ReadUpTo(c, offset + 1);
+  const long offset = position - 1;
+  const bool held =
+      offset >= c.dataStart && offset - c.dataStart < static_cast<long>(c.data.size());
+  if (!held) {
+    const std::string error = LoadBlock(c, offset);
     if (!error.empty()) StopOnChannel(error, c, at);
   }
-  return offset < c.data.size() ? static_cast<unsigned char>(c.data[offset]) : 0;
+  const long inBlock = offset - c.dataStart;
+  return inBlock >= 0 && inBlock < static_cast<long>(c.data.size())
+             ? static_cast<unsigned char>(c.data[static_cast<std::size_t>(inBlock)])
+             : 0;
 }
 
 bool TryReadNumber(int channel, float& value, std::source_location at) {
@@ -355,7 +479,8 @@ void WriteDataLine(int channel, float value, std::source_location at) {
 
 std::string CurrentDate() {
   const std::time_t now = std::time(nullptr);
-  const std::tm local = HostLocalTime(now);
+  std::tm local{};
+  localtime_r(&now, &local);
   char text[48];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900);

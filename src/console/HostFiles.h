@@ -28,6 +28,33 @@ bool WriteHostFile(HostFile file, std::string_view data);
 bool CloseHostFile(HostFile file);
 // Whether the open file is a regular file, and its length.
 bool IsRegularHostFile(HostFile file, std::uintmax_t& length);
+// Up to `size` bytes from `offset` on, whatever was read before; the count,
+// 0 at the end, -1 on failure.
+std::ptrdiff_t ReadHostFileAt(HostFile file, char* buffer, std::size_t size, std::uintmax_t offset);
+// Whether the open file is a DOS read-only file (on POSIX: no write
+// permission bit, for root too).
+bool IsReadOnlyHostFile(HostFile file);
+
+// The entry of exactly that name as it stands, a link not followed: what a
+// written file would replace.
+enum class HostEntryKind { None, Link, File, Other };
+struct HostEntry {
+  HostEntryKind kind = HostEntryKind::None;
+  bool readOnly = false;     // a file without write permission
+  unsigned permissions = 0;  // a file's permission bits, which its replacement keeps
+};
+// False, with errno, when the entry cannot be looked at; a missing one is None.
+bool LookAtHostEntry(const std::string& name, HostEntry& entry);
+// A new file of that name for writing, never an existing file and never
+// through a link, with the permissions a plain create gets.
+HostFile CreateNewHostFile(const std::string& name);
+void SetHostPermissions(HostFile file, unsigned permissions);
+// Puts the file `from` in the place of the entry `to` in one step: `to` is
+// the old entry or the new file, never neither; a link there is replaced
+// itself.
+bool ReplaceHostEntry(const std::string& from, const std::string& to);
+// Removes the file, also from inside a signal handler on POSIX.
+void RemoveHostFileAtOnce(const char* name);
 
 // Whether the name is a regular file (following a link), and its size.
 bool SizeOfHostFile(const char* name, std::uintmax_t& size);

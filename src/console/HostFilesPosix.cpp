@@ -47,6 +47,53 @@ bool IsRegularHostFile(HostFile file, std::uintmax_t& length) {
   return true;
 }
 
+std::ptrdiff_t ReadHostFileAt(HostFile file, char* buffer, std::size_t size,
+                              std::uintmax_t offset) {
+  for (;;) {
+    const ssize_t n = pread(static_cast<int>(file), buffer, size, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+namespace {
+bool HasNoWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+}  // namespace
+
+bool IsReadOnlyHostFile(HostFile file) {
+  struct stat info {};
+  return fstat(static_cast<int>(file), &info) == 0 && HasNoWriteBit(info.st_mode);
+}
+
+bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
+  entry = HostEntry{};
+  struct stat info {};
+  if (lstat(name.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISLNK(info.st_mode)) {
+    entry.kind = HostEntryKind::Link;
+  } else if (S_ISREG(info.st_mode)) {
+    entry.kind = HostEntryKind::File;
+    entry.readOnly = HasNoWriteBit(info.st_mode);
+    entry.permissions = info.st_mode & 07777;
+  } else {
+    entry.kind = HostEntryKind::Other;
+  }
+  return true;
+}
+
+HostFile CreateNewHostFile(const std::string& name) {
+  return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
+void SetHostPermissions(HostFile file, unsigned permissions) {
+  fchmod(static_cast<int>(file), static_cast<mode_t>(permissions));
+}
+
+bool ReplaceHostEntry(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveHostFileAtOnce(const char* name) { unlink(name); }
+
 bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
 #ifdef STATX_SIZE
   struct statx info {};

@@ -155,6 +155,68 @@ bool IsRegularHostFile(HostFile file, std::uintmax_t& length) {
   return true;
 }
 
+std::ptrdiff_t ReadHostFileAt(HostFile file, char* buffer, std::size_t size,
+                              std::uintmax_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(AsHandle(file), buffer, wanted, &got, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    TakeError();
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+bool IsReadOnlyHostFile(HostFile file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(AsHandle(file), &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
+  entry = HostEntry{};
+  const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    TakeError();
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    entry.kind = HostEntryKind::Link;
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    entry.kind = HostEntryKind::Other;
+  } else {
+    entry.kind = HostEntryKind::File;
+    entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+  return true;
+}
+
+HostFile CreateNewHostFile(const std::string& name) {
+  const HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    TakeError();
+    return NoHostFile;
+  }
+  return reinterpret_cast<HostFile>(h);
+}
+
+// Attributes are not permission bits: a new file is a plain one.
+void SetHostPermissions(HostFile, unsigned) {}
+
+bool ReplaceHostEntry(const std::string& from, const std::string& to) {
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  TakeError();
+  return false;
+}
+
+void RemoveHostFileAtOnce(const char* name) { DeleteFileW(Wide(name).c_str()); }
+
 bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) return false;

@@ -414,23 +414,40 @@ class GameDirectoryTest(FaultCase):
             t.finish_stop(text)
             self.assertFalse((t.game / "position.zok").exists(), "no position.zok")
 
-    def test_full_disk_at_start_stops_with_disk_full(self):
-        with self.row(allowed={"!bla.bla"}) as t:
+    def test_full_disk_at_start_stops_naming_the_file_and_leaves_no_scratch_file(self):
+        with self.row() as t:
             t.mount_tmpfs(t.game, "64k")
             small_game(t)
             t.fill_disk()
             t.start()
-            t.finish_stop("Disk full")
+            t.finish_stop("Disk full in RunWithBuiltInInterpreter, file !bla.bla")
+            self.assertFalse((t.game / "!bla.bla").exists(), "no !bla.bla")
 
-    def test_full_disk_during_the_run_p_saves_the_position_then_stops(self):
+    def test_full_disk_during_the_run_p_stops_naming_the_file_the_old_files_kept(self):
         with self.row() as t:
             t.mount_tmpfs(t.game, "64k")
             start_small(t, column=1)
+            previous = {name: t.read(name) for name in ("position.zok", "test.zok")}
             t.touched.add("FILLER.DAT")
             t.fill_disk()
             t.type("p")
-            t.finish_stop("Disk full")
-            self.assertEqual(t.saved_position(), ["1", "0", "0"], "position.zok saved before the stop")
+            t.finish_stop("Disk full in SavePosition, file position.zok")
+            for name, before in previous.items():
+                self.assertEqual(t.read(name), before, f"{name} as before")
+            self.assertEqual([p.name for p in t.game.iterdir() if p.name.startswith(".")], [],
+                             "nothing left beside the files")
+
+    def test_full_disk_on_z_stops_naming_the_map_list_whose_old_version_stays(self):
+        with self.row() as t:
+            t.mount_tmpfs(t.game, "64k")
+            start_small(t)
+            old_list = b"an earlier list\r\n" * 40
+            t.write("!maplist.txt", old_list)
+            t.touched.add("FILLER.DAT")
+            t.fill_disk()
+            t.type("z")
+            t.finish_stop("Disk full in WriteMapList, file !maplist.txt")
+            self.assertEqual(t.read("!maplist.txt"), old_list, "!maplist.txt as before")
 
 
 class TerminalTest(FaultCase):

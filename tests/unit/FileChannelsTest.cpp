@@ -1,7 +1,10 @@
 // File channels on a temporary directory: the 8.3 rule, the case-insensitive
 // drive, number fields, the bytes written, and the stop on a failure.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cfloat>
 #include <chrono>
@@ -185,14 +188,126 @@ TEST_F(FileChannelsTest, LengthIsTheFileSizeAndTheBytesAreStillRead) {
 TEST_F(FileChannelsTest, OutputReplacesAMatchingFileAndKeepsTheSpellingOfANewOne) {
   WriteFile("!MAPLIST.TXT", "an older and longer list\r\n");
   OpenFile(1, "!maplist.txt", FileMode::Output);
-  EXPECT_EQ(ReadFile("!MAPLIST.TXT"), "");  // emptied at the open already
   WriteLine(1, "new");
+  EXPECT_EQ(ReadFile("!MAPLIST.TXT"), "an older and longer list\r\n");  // until the close
   CloseFile(1);
   EXPECT_EQ(ReadFile("!MAPLIST.TXT"), "new\r\n");
 
   OpenFile(1, "zok!temp.ini", FileMode::Output);
   CloseFile(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"!MAPLIST.TXT", "zok!temp.ini"}));
+}
+
+// A link in the game directory must not carry a write anywhere else: the
+// written file takes the link's place and whatever it named stays as it was.
+TEST_F(FileChannelsTest, AWrittenFileReplacesALinkAndLeavesWhatItNamed) {
+  const fs::path outside = fs::path(dir) / "outside";
+  fs::create_directory(outside);
+  struct Case {
+    std::string link;    // the link in the game directory, as its host spells it
+    std::string name;    // the name the program writes
+    std::string target;  // what the link names, in the directory outside
+    bool targetExists;
+    FileMode mode;
+  };
+  const Case cases[] = {
+      {"position.zok", "position.zok", "kept.txt", true, FileMode::Output},
+      {"!MAPLIST.TXT", "!maplist.txt", "made.txt", false, FileMode::Output},  // dangling
+      {"zok!temp.ini", "zok!temp.ini", "sub", true, FileMode::Output},        // a directory
+      {"test.zok", "test.zok", "listing.txt", false, FileMode::Binary},       // made empty
+  };
+  fs::create_directory(outside / "sub");
+  WriteFile("outside/kept.txt", "theirs");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(outside / c.target, fs::path(dir) / c.link);
+    OpenFile(1, c.name, c.mode);
+    if (c.mode == FileMode::Output) WriteLine(1, "ours");
+    CloseFile(1);
+    EXPECT_FALSE(fs::is_symlink(fs::path(dir) / c.link));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dir) / c.link));
+    EXPECT_EQ(ReadFile(c.link), c.mode == FileMode::Output ? "ours\r\n" : "");
+    EXPECT_EQ(fs::exists(outside / c.target), c.targetExists);
+  }
+  EXPECT_EQ(ReadFile("outside/kept.txt"), "theirs");
+  EXPECT_TRUE(fs::is_empty(outside / "sub"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"!MAPLIST.TXT", "outside", "position.zok",
+                                               "test.zok", "zok!temp.ini"}));
+}
+
+// Keeps writes to at most `bytes` bytes a file while it lives, the way a
+// full disk or a quota cuts a write short.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved{};
+};
+
+TEST_F(FileChannelsTest, AWriteCutShortKeepsThePreviousFileAndLeavesNothingBeside) {
+  const std::string previous = "4\r\n15\r\n2\r\n";
+  struct Case {
+    std::string what;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"at the close",
+       [] {
+         OpenFile(1, "position.zok", FileMode::Output);
+         WriteLine(1, std::string(100, '9'));
+         CloseFile(1);
+       }},
+      {"at the program's end",
+       [] {
+         OpenFile(2, "position.zok", FileMode::Output);
+         WriteLine(2, std::string(100, '9'));
+         EndProgram();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("position.zok", previous);
+    ResetTextScreen();
+    std::string screen;
+    {
+      const FileSizeLimit limit(10);
+      screen = Stopped(c.call);
+    }
+    EXPECT_NE(screen.find("Device I/O error in "), std::string::npos) << screen;
+    EXPECT_NE(screen.find(", file position.zok"), std::string::npos) << screen;
+    EXPECT_EQ(ReadFile("position.zok"), previous);
+    EXPECT_EQ(Names(), std::vector<std::string>{"position.zok"});
+    EXPECT_EQ(FreeChannel(), 1);
+  }
+}
+
+TEST_F(FileChannelsTest, ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn) {
+  const mode_t mask = umask(027);
+  WriteFile("KEPT.TXT", "old");
+  chmod((dir + "/KEPT.TXT").c_str(), 0604);
+  for (const char* name : {"kept.txt", "new.txt"}) {
+    OpenFile(1, name, FileMode::Output);
+    CloseFile(1);
+  }
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/KEPT.TXT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  ASSERT_EQ(stat((dir + "/new.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 // The values, then the end: a read past it finds nothing, again and again,
@@ -323,14 +438,20 @@ TEST_F(FileChannelsTest, FailuresStopWithTheirTexts) {
   EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "x.txt"));
 }
 
+// No write permission bit makes a DOS read-only file, for root too.
 TEST_F(FileChannelsTest, ReadOnlyOutputIsAnAccessError) {
-  if (geteuid() == 0) GTEST_SKIP() << "as root a read-only file stays writable";
   WriteFile("LOCKED.TXT", "x");
   chmod((dir + "/LOCKED.TXT").c_str(), 0444);
-  EXPECT_NE(
-      Stopped([] { OpenFile(1, "locked.txt", FileMode::Output); }).find("Path/File access error"),
-      std::string::npos);
+  for (FileMode mode : {FileMode::Output, FileMode::Binary}) {
+    ResetTextScreen();
+    const std::string screen = Stopped([mode] { OpenFile(1, "locked.txt", mode); });
+    EXPECT_NE(screen.find("Path/File access error in "), std::string::npos) << screen;
+    EXPECT_NE(screen.find(", file locked.txt"), std::string::npos) << screen;
+  }
   EXPECT_EQ(ReadFile("LOCKED.TXT"), "x");
+  EXPECT_EQ(Names(), std::vector<std::string>{"LOCKED.TXT"});
+  OpenFile(1, "locked.txt", FileMode::Input);  // it may still be read
+  CloseFile(1);
 }
 
 TEST_F(FileChannelsTest, TryOpenFileReportsFailureAndChangesNothing) {
