@@ -51,9 +51,7 @@ void EndProgram(int status) {
   CloseTerminalAndExit(status);
 }
 
-void StopWithError(std::string_view text, std::source_location at) {
-  StopWithError(text, {}, at);
-}
+void StopWithError(std::string_view text, std::source_location at) { StopWithError(text, {}, at); }
 
 void StopWithError(std::string_view text, std::string_view file, std::source_location at) {
   // A failure while stopping (a file that cannot be written out, a broken

@@ -2,6 +2,7 @@
 // "position.zok": three bare numbers and a comment block nobody reads back.
 #include "flow/Position.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ namespace {
 constexpr int PositionChannel = 1;
 constexpr std::string_view PositionFile = "position.zok";
 constexpr std::size_t DashRun = 60;
+// From here on a single-precision real cannot step by 1, so no key could
+// move a value this large.
+constexpr float Unsteppable = 16777216;  // 2^24
+
+// A cell between cells would be shown on one and acted on at another: the
+// value goes to the whole number nearest to it, halves to the even one, as
+// the cursor bar places such a value.
+float Whole(float value) { return std::nearbyint(value) + 0.0f; }  // + 0: no "-0"
 
 }  // namespace
 
@@ -30,8 +39,14 @@ void LoadPosition() {
                         TryReadNumber(PositionChannel, row) && TryReadNumber(PositionChannel, page);
   CloseFile(PositionChannel);
   if (!complete) return;
-  // Out-of-range values are kept: the passes wrap them, and a page past the
-  // last one shows empty cells until the user pages.
+  column = Whole(column);
+  row = Whole(row);
+  page = Whole(page);
+  for (float value : {column, row, page}) {
+    if (std::fabs(value) >= Unsteppable) return;
+  }
+  // Other out-of-range values are kept: the passes wrap them, and a page past
+  // the last one shows empty cells until the user pages.
   State.cursorColumn = column;
   State.cursorRow = row;
   State.page = page;

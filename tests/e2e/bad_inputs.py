@@ -187,6 +187,15 @@ POSITION_ROWS = [
 ]
 
 
+# Position files with fractions: the column they are made, and the map there
+# as the grid and the directory spell it.
+FRACTION_ROWS = [
+    (b"0.5\r\n0.1\r\n0\r\n", 0, "ARENA.MAP", "ARENA.MAP"),
+    (b"0.6\r\n0.4\r\n0.2\r\n", 1, "CASTLE.MAP", "castle.map"),
+    (b"1.5\r\n0\r\n-0.3\r\n", 2, "NEWBOARD.MAP", "NEWBOARD.MAP"),
+]
+
+
 class PositionFileTest(FaultCase):
     @slow
     def test_the_browser_starts_with_the_cursor_as_the_first_pass_leaves_it(self):
@@ -208,31 +217,67 @@ class PositionFileTest(FaultCase):
                 t.escape_to_banner()
                 self.assertEqual(t.saved_position(), [str(n) for n in cursor], "position.zok")
 
-    def test_fractional_values_are_kept_as_they_stand_and_saved_back_unchanged(self):
-        with self.row() as t:
-            small_game(t, column=None)
-            t.write("position.zok", b"1.5\r\n2.5\r\n0.5\r\n")
-            t.start()
-            # Page 0.5 shows as page 1.5.
-            t.eventually(lambda s: (expect_header(s), expect_status(s, 1.5, 1, 3)),
-                         "the browser on page 0.5")
-            t.escape_to_banner()
-            # The data form writes no zero before the point.
-            self.assertEqual(t.read("position.zok")[:14], b"1.5\r\n2.5\r\n.5\r\n", "position.zok")
+    def test_fractions_are_made_whole_and_del_deletes_the_highlighted_map(self):
+        """The nearest whole numbers, halves to the even one. Read as they
+        stood, column 0.5 and row 0.1 showed the bar on ARENA.MAP but selected
+        index 1 + 0.5 + 5 * 0.1 = 2, CASTLE.MAP, which Del then y deleted."""
+        for data, column, name, host in FRACTION_ROWS:
+            with self.subTest(data=data), self.row(allowed={host}) as t:
+                names = small_game(t, column=None)
+                t.write("position.zok", data)
+                t.start()
+                t.browser(1, 1, 3, column, 0, True, SMALL_KB[names[column]])
+                t.keys("DC")
+                t.wait_for(lambda s: s.find("Are you sure you want to delete " + entry(name)),
+                           "the delete question")
+                t.type("y")
+                t.wait_until(lambda: not (t.game / host).exists(), f"{host} to be deleted")
+                t.browser(1, 1, 2, column, 0, column < 2)
+                self.assertEqual(sorted(p.name.upper() for p in t.game.glob("*.[mM][aA][pP]")),
+                                 sorted(n for n in names if n != name), "the maps left")
+                t.escape_to_banner()
+                self.assertEqual(t.saved_position(), [str(column), "0", "0"], "position.zok")
 
     def test_a_page_far_past_the_table_shows_empty_cells_page_down_goes_to_page_1(self):
         with self.row() as t:
             names = small_game(t, column=None)
-            t.write("position.zok", b"0\r\n0\r\n1E+30\r\n")
+            t.write("position.zok", b"0\r\n0\r\n999\r\n")
             t.start()
-            t.eventually(lambda s: (expect_status(s, "1E+30", 1, 3),
+            t.eventually(lambda s: (expect_status(s, 1000, 1, 3),
                                     [s.expect_blank(r) for r in range(2, 18)],
-                                    expect_cursor(s, 0, 0, False)), "the empty page 1E+30")
+                                    expect_cursor(s, 0, 0, False)), "the empty page 999")
             t.keys("NPage")
             s = t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
             check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
             t.escape_to_banner()
             self.assertEqual(t.saved_position(), ["0", "0", "0"], "position.zok")
+
+    def test_a_value_no_key_can_step_starts_on_the_first_cell(self):
+        """From 2^24 on a real cannot step by 1: Page Down from -1E+30 stayed there."""
+        for data in [b"0\r\n0\r\n-1E+30\r\n", b"0\r\n0\r\n1E+30\r\n", b"16777216\r\n1\r\n0\r\n"]:
+            with self.subTest(data=data), self.row() as t:
+                names = small_game(t, column=None)
+                t.write("position.zok", data)
+                t.start()
+                s = t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
+                check_now(s, lambda s: expect_grid(s, names, 0), "page 1")
+                t.escape_to_banner()
+                self.assertEqual(t.saved_position(), ["0", "0", "0"], "position.zok")
+
+    def test_a_link_to_a_terabyte_file_starts_at_once_on_the_numbers_at_its_start(self):
+        with self.row() as t:
+            names = small_game(t, column=None)
+            huge = t.root / "huge.bin"
+            huge.write_bytes(b"2\r\n0\r\n0\r\n")
+            os.truncate(huge, 1 << 40)
+            os.symlink(huge, t.game / "position.zok")
+            t.start()
+            t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
+            t.escape_to_banner()
+            link = t.game / "position.zok"
+            self.assertTrue(link.is_file() and not link.is_symlink(), "the link replaced")
+            self.assertEqual(t.saved_position(), ["2", "0", "0"], "position.zok")
+            self.assertEqual(os.path.getsize(huge), 1 << 40, "the huge file untouched")
 
 
 def listing_garbage():

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,7 +55,15 @@ TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
       {"comment block changed", "1\r\n2\r\n0\r\nhello\r\n", 1, 2, 0},
       {"an empty line reads as 0", "\r\n5\r\n1\r\n", 0, 5, 1},
       {"out of range kept", "-1\r\n20\r\n30\r\n", -1, 20, 30},
-      {"fractions kept", "2.5\r\n1\r\n0\r\n", 2.5f, 1, 0},
+      {"a steppable page kept", "0\r\n0\r\n16777215\r\n", 0, 0, 16777215},
+      // The nearest whole number, halves to the even one, as the bar shows them.
+      {"fractions made whole", "2.5\r\n1.5\r\n0.4\r\n", 2, 2, 0},
+      {"fractions above a half", "0.6\r\n14.51\r\n1.7\r\n", 1, 15, 2},
+      {"negative fractions", "-0.4\r\n-1.5\r\n-2.6\r\n", 0, -2, -3},
+      {"one a key cannot step", "0\r\n0\r\n16777216\r\n", 0, 0, 0},
+      {"a huge negative page", "1\r\n2\r\n-1E+30\r\n", 0, 0, 0},
+      {"a huge column", "1E+30\r\n2\r\n3\r\n", 0, 0, 0},
+      {"rounded up to 2^24", "16777215.5\r\n0\r\n0\r\n", 0, 0, 0},
       {"empty file", "", 0, 0, 0},
       {"two numbers only", "4\r\n15\r\n", 0, 0, 0},
       {"blanks only after two", "4\r\n15\r\n   ", 0, 0, 0},
@@ -72,8 +81,34 @@ TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
     EXPECT_EQ(State.cursorColumn, c.column);
     EXPECT_EQ(State.cursorRow, c.row);
     EXPECT_EQ(State.page, c.page);
+    if (c.column == 0) {
+      EXPECT_FALSE(std::signbit(State.cursorColumn));  // saved as "0", not "-0"
+    }
     EXPECT_EQ(FreeChannel(), 1);
   }
+}
+
+// The numbers lie at the start; a file of a terabyte, even behind a link,
+// is read no further than they can reach.
+TEST_F(PositionTest, AHugeFileIsReadOnlyAsFarAsThreeNumbersReach) {
+  const std::string outside = dir + "/huge.bin";
+  WriteFile("huge.bin", "2\r\n7\r\n1\r\n");
+  ASSERT_EQ(truncate(outside.c_str(), off_t{1} << 40), 0);
+  std::filesystem::create_symlink(outside, std::filesystem::path(dir) / "position.zok");
+  Place(9, 9, 9);
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 2);
+  EXPECT_EQ(State.cursorRow, 7);
+  EXPECT_EQ(State.page, 1);
+
+  // Past the first few hundred bytes nothing counts as a number.
+  WriteFile("late.bin", std::string(300, ' ') + "2\r\n7\r\n1\r\n");
+  std::filesystem::remove(std::filesystem::path(dir) / "position.zok");
+  std::filesystem::create_symlink(dir + "/late.bin", std::filesystem::path(dir) / "position.zok");
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 0);
+  EXPECT_EQ(State.cursorRow, 0);
+  EXPECT_EQ(State.page, 0);
 }
 
 TEST_F(PositionTest, MissingOrUnreadableFileStartsOnTheFirstCell) {
