@@ -142,7 +142,9 @@ void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
     return;
   }
 
-  // The redirected file is made before the command runs, as DOS does.
+  // The redirected file is made before the command runs, as DOS does. One
+  // that cannot be made stops the program with the reason: the start-up's
+  // listing must not go on from an old file or from none.
   int channel = 0;
   if (c.redirected) {
     std::string kept;
@@ -155,10 +157,7 @@ void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
       }
     }
     channel = FreeChannel();
-    if (!TryOpenFile(channel, c.target, FileMode::Output)) {
-      WriteToScreen("File creation error\r\n");
-      return;
-    }
+    OpenFile(channel, c.target, FileMode::Output);
     Write(channel, kept);
   }
 

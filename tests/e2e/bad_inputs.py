@@ -429,18 +429,19 @@ def make_directory_read_only(t):
 
 
 class GameDirectoryTest(FaultCase):
-    def test_read_only_the_listing_cannot_be_made_the_stop_names_why(self):
+    def test_read_only_the_first_file_cannot_be_made_the_stop_names_it(self):
         with self.row() as t:
             small_game(t)
             text = make_directory_read_only(t)  # before the shell enters the directory
             t.start()
-            t.finish_stop(text)
+            t.finish_stop(f"{text} in RunWithBuiltInInterpreter, file !bla.bla")
             self.assertFalse((t.game / "test.zok").exists(), "no test.zok")
 
-    def test_read_only_with_test_zok_writable_the_browser_runs_escape_stops(self):
-        """No banner, no position file."""
+    def test_read_only_with_test_zok_writable_no_file_can_be_replaced_the_start_stops(self):
+        """No file can be written whole in the directory: the first one stops
+        the start, naming it; test.zok stays as it was, no position file."""
         with self.row() as t:
-            names = small_game(t, column=None)
+            small_game(t, column=None)
             t.write("test.zok", b"")
             if AS_ROOT:
                 outside = t.root / "test.zok"
@@ -452,11 +453,8 @@ class GameDirectoryTest(FaultCase):
                 os.chmod(t.game / "test.zok", 0o666)
                 text = make_directory_read_only(t)
             t.start()
-            t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
-            t.keys("Right")
-            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
-            t.keys("Escape")
-            t.finish_stop(text)
+            t.finish_stop(f"{text} in RunWithBuiltInInterpreter, file !bla.bla")
+            self.assertEqual(t.read("test.zok"), b"", "test.zok")
             self.assertFalse((t.game / "position.zok").exists(), "no position.zok")
 
     def test_full_disk_at_start_stops_naming_the_file_and_leaves_no_scratch_file(self):
@@ -493,6 +491,49 @@ class GameDirectoryTest(FaultCase):
             t.type("z")
             t.finish_stop("Disk full in WriteMapList, file !maplist.txt")
             self.assertEqual(t.read("!maplist.txt"), old_list, "!maplist.txt as before")
+
+
+# Every file the browser writes, as a link to a file outside the game
+# directory: (name, whether the link's target exists).
+LINKED_FILES = [("test.zok", False), ("position.zok", True), ("!maplist.txt", True),
+                ("zok!temp.ini", False), ("zok!temp.bat", True), ("!bla.bla", False)]
+
+
+class LinkTest(FaultCase):
+    def test_links_named_like_the_files_written_are_replaced_nothing_outside_is_touched(self):
+        with self.row(allowed={"!bla.bla"}) as t:
+            names = small_game(t, column=None)
+            outside = t.root / "outside"
+            outside.mkdir()
+            for name, exists in LINKED_FILES:
+                if exists:
+                    (outside / name).write_bytes(b"theirs\r\n")
+                os.symlink(outside / name, t.game / name)
+            t.start()
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])  # "theirs" holds no numbers
+            t.type("z")
+            t.wait_until(lambda: not (t.game / "!maplist.txt").is_symlink(), "the map list")
+            t.keys("Right")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            t.type("p")  # CASTLE.MAP has no episode file of its own: zok!temp.ini and .bat
+            t.wait_until(lambda: len(t.records()) == 1, "blood to run")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            t.escape_to_banner()
+            for name, exists in LINKED_FILES:
+                path = t.game / name
+                if name != "!bla.bla":  # made and removed again
+                    self.assertTrue(path.is_file() and not path.is_symlink(),
+                                    f"{name} is a file of its own")
+                if exists:
+                    self.assertEqual((outside / name).read_bytes(), b"theirs\r\n",
+                                     f"outside {name} unchanged")
+                else:
+                    self.assertFalse((outside / name).exists(), f"no outside {name} made")
+            self.assertFalse((t.game / "!bla.bla").exists(), "!bla.bla removed")
+            self.assertEqual(t.saved_position(), ["1", "0", "0"], "position.zok")
+            self.assertTrue(t.read("!maplist.txt").startswith(b"-" * 46), "the map list")
+            self.assertEqual([p.name for p in t.game.iterdir() if p.name.startswith(".")], [],
+                             "nothing left beside the files")
 
 
 class TerminalTest(FaultCase):

@@ -139,6 +139,32 @@ TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
   EXPECT_TRUE(fs::is_directory(game / "X.MAP"));
 }
 
+// The redirection writes as every channel does: a link is replaced, never
+// followed, and a file that cannot be made stops the program naming it.
+TEST_F(CommandShellTest, RedirectionReplacesALinkAndStopsOnAFileItCannotMake) {
+  const fs::path outside = fs::path(dir) / "outside";
+  fs::create_directories(outside / "game");
+  WriteFile("outside/theirs.txt", "theirs");
+  fs::create_symlink(outside / "theirs.txt", outside / "game" / "!bla.bla");
+  fs::create_symlink(outside / "made.txt", outside / "game" / "test.zok");  // dangling
+  fs::create_directory(outside / "game" / "OUT.TXT");
+  fs::current_path(outside / "game");
+
+  RunCommand("echo bla>!bla.bla");
+  RunCommand("dir *.map /w > test.zok");
+  EXPECT_EQ(ReadFile("outside/game/!bla.bla"), "bla\r\n");
+  EXPECT_FALSE(fs::is_symlink(outside / "game" / "test.zok"));
+  EXPECT_EQ(ReadFile("outside/game/test.zok").substr(0, 19), "Directory of C:\\.\r\n");
+  EXPECT_EQ(ReadFile("outside/theirs.txt"), "theirs");
+  EXPECT_FALSE(fs::exists(outside / "made.txt"));
+
+  const std::string screen = Stopped([] { RunCommand("echo x>out.txt"); });
+  EXPECT_NE(screen.find("Path/File access error in RunWithBuiltInInterpreter, file out.txt"),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(fs::is_empty(outside / "game" / "OUT.TXT"));
+}
+
 TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
   AddStandIns();
   for (const char* name : {"$(X).MAP", "a&b.map", "`id`.map", "OTHER.MAP", "x;y.map"}) {
