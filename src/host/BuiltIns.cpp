@@ -96,6 +96,9 @@ std::string Del(const std::vector<std::string>& words) {
   const std::string host = HostNameFor(dosName);
   if (!HostEntryExists(host)) return "File not found\r\n";
   if (IsHostDirectory(host)) return "Access denied\r\n";
+  // A DOS read-only file, for root too; a link is removed itself, whatever it names.
+  HostEntry entry;
+  if (LookAtHostEntry(host, entry) && entry.readOnly) return "Access denied\r\n";
   if (!RemoveHostFile(host)) {
     return errno == ENOENT ? "File not found\r\n" : "Access denied\r\n";
   }

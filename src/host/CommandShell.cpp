@@ -166,6 +166,10 @@ void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
   if (channel != 0) {
     Write(channel, output);
     CloseFile(channel);
+  } else if (!output.empty() && UpperCase(c.words[0]) == "DEL") {
+    // Only a del that failed says anything, and a restart follows a map's
+    // delete at once: the user must be able to read why the file stayed.
+    WaitAfterMessage({output.substr(0, output.find('\r'))});
   } else {
     WriteToScreen(output);
   }

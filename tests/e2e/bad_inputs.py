@@ -493,6 +493,25 @@ class GameDirectoryTest(FaultCase):
             self.assertEqual(t.read("!maplist.txt"), old_list, "!maplist.txt as before")
 
 
+class ReadOnlyMapTest(FaultCase):
+    def test_del_then_y_on_a_read_only_map_says_access_denied_waits_and_keeps_it(self):
+        with self.row() as t:
+            names = start_small(t, column=1)
+            os.chmod(t.game / "castle.map", 0o444)
+            t.keys("DC")
+            t.wait_for(lambda s: s.find("Are you sure you want to delete " + entry("CASTLE.MAP")),
+                       "the delete question")
+            t.type("y")
+            t.wait_for(lambda s: s.find("Access denied") and s.find("Press any key to continue"),
+                       "the reason and the key wait")
+            time.sleep(0.3)
+            self.assertIsNotNone(t.screen().find("Access denied"), "still waiting for the key")
+            t.type("x")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            self.assertTrue((t.game / "castle.map").exists(), "castle.map kept")
+            t.escape_to_banner()
+
+
 # Every file the browser writes, as a link to a file outside the game
 # directory: (name, whether the link's target exists).
 LINKED_FILES = [("test.zok", False), ("position.zok", True), ("!maplist.txt", True),

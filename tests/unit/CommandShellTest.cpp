@@ -111,6 +111,12 @@ TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
     WriteFile(fs::relative(p, dir).string(), "x");
   }
   fs::create_directory(game / "X.MAP");
+  // Read-only: no write permission bit, which holds for root too.
+  WriteFile("game/LOCKED.MAP", "x");
+  fs::permissions(game / "LOCKED.MAP", fs::perms::owner_read | fs::perms::group_read);
+  // A link is removed itself, whatever it names.
+  fs::permissions(fs::path(dir) / "A.MAP", fs::perms::owner_read);
+  fs::create_symlink(fs::path(dir) / "A.MAP", game / "LINK.MAP");
   fs::current_path(game);
 
   struct Case {
@@ -125,18 +131,33 @@ TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
       {"del ../A.MAP", "Path not found"},
       {"del sub/A.MAP", "Path not found"},
       {"del x.map", "Access denied"},
+      {"del locked.map", "Access denied"},
+      {"del link.map", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ClearScreen();
+    // A del that fails says why and waits, so that the restart after a
+    // map's delete does not wipe the reason before it is read.
+    if (!c.screen.empty()) fake::QueueBytes("k");
     RunCommand(c.line);
     EXPECT_EQ(RowText(1), Padded(c.screen));
+    EXPECT_EQ(RowText(2), Padded(c.screen.empty() ? "" : "Press any key to continue . . ."));
+    EXPECT_EQ(Screen.row, c.screen.empty() ? 1 : 3);
   }
   EXPECT_FALSE(fs::exists(game / "a.map"));
   EXPECT_TRUE(fs::exists(game / "B.MAP"));
   EXPECT_TRUE(fs::exists(game / "sub" / "A.MAP"));
   EXPECT_TRUE(fs::exists(fs::path(dir) / "A.MAP"));
   EXPECT_TRUE(fs::is_directory(game / "X.MAP"));
+  EXPECT_EQ(ReadFile("game/LOCKED.MAP"), "x");
+  EXPECT_FALSE(fs::is_symlink(game / "LINK.MAP"));
+}
+
+TEST_F(CommandShellTest, AFailedDelWaitsForAKeyBeforeAnythingGoesOn) {
+  ClearScreen();
+  EXPECT_THROW(RunCommand("del NOMAP.MAP"), OutOfInput);
+  EXPECT_EQ(RowText(1), Padded("File not found"));
 }
 
 // The redirection writes as every channel does: a link is replaced, never
