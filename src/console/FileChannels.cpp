@@ -9,9 +9,12 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -45,6 +48,18 @@ struct Channel {
 };
 
 std::array<Channel, ChannelCount> channels;  // index 0 is never used
+
+// The names of the files being written beside their targets, in plain
+// memory that a signal handler may read: a name counts once its flag is set.
+constexpr std::size_t PartialNameSize = 512;
+char partialNames[ChannelCount][PartialNameSize];
+volatile std::sig_atomic_t partialSet[ChannelCount];
+
+void NotePartial(int channel, const std::string& name) {
+  if (name.size() >= PartialNameSize) return;  // no name the directory holds is this long
+  std::memcpy(partialNames[channel], name.c_str(), name.size() + 1);
+  partialSet[channel] = 1;
+}
 
 std::string HostErrorText(int error, FileMode mode) {
   if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
@@ -151,7 +166,11 @@ long RegularFileLength(HostFile fd) {
 // Loads the block of a binary channel that holds the offset; "" on success.
 std::string LoadBlock(Channel& c, long offset) {
   const long start = offset - offset % static_cast<long>(Block);
-  c.data.resize(Block);
+  try {
+    c.data.resize(Block);
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  }
   const std::ptrdiff_t n = ReadAt(c.fd, c.data.data(), Block, start);
   if (n < 0) {
     c.data.clear();
@@ -202,6 +221,7 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
     if (!error.empty()) return error;
     opened.open = true;
     channels[channel] = std::move(opened);
+    NotePartial(channel, channels[channel].temporary);
     return {};
   }
 
@@ -238,6 +258,7 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
 
 // Closes the channel; "" on success, else the error text (closed anyway).
 std::string CloseChannel(Channel& c) {
+  partialSet[&c - channels.data()] = 0;
   std::string error;
   if (c.open && c.mode == FileMode::Output) {
     error = Commit(c.fd, c.temporary, c.target, c.data);
@@ -422,6 +443,12 @@ void CloseAllFiles() {
     }
   }
   if (!error.empty()) StopWithError(error, name);
+}
+
+void RemovePartialFiles() {
+  for (int c = 1; c < ChannelCount; ++c) {
+    if (partialSet[c] != 0) RemoveHostFileAtOnce(partialNames[c]);
+  }
 }
 
 long FileLength(int channel, std::source_location at) {

@@ -20,6 +20,9 @@ void CloseAllFiles();
 // Closes every channel as CloseAllFiles does, writing out what it can, but
 // reports no failure: the stop uses it, which is under way already.
 void CloseAllFilesAnyway();
+// Removes the files being written beside their targets, so that an end by a
+// signal leaves none of them behind; async-signal-safe (unlink only).
+void RemovePartialFiles();
 long FileLength(int channel, std::source_location at = std::source_location::current());
 int ReadByteAt(int channel, long position,
                std::source_location at = std::source_location::current());

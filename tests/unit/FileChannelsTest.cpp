@@ -294,6 +294,21 @@ TEST_F(FileChannelsTest, AWriteCutShortKeepsThePreviousFileAndLeavesNothingBesid
   }
 }
 
+// What an end by a signal calls: the files being written beside their
+// targets go, and the targets stay as they were.
+TEST_F(FileChannelsTest, PartialFilesAreRemovedWhileTheTargetsStay) {
+  WriteFile("test.zok", "old listing");
+  OpenFile(1, "test.zok", FileMode::Output);
+  OpenFile(2, "!bla.bla", FileMode::Output);
+  WriteLine(1, "new listing");
+  EXPECT_EQ(Names().size(), 3u);  // test.zok and the two files beside their targets
+  RemovePartialFiles();
+  EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
+  EXPECT_EQ(ReadFile("test.zok"), "old listing");
+  CloseAllFilesAnyway();
+  EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
+}
+
 TEST_F(FileChannelsTest, ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn) {
   const mode_t mask = umask(027);
   WriteFile("KEPT.TXT", "old");
