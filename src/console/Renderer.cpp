@@ -1,11 +1,13 @@
 // Cells to terminal bytes: cursor moves only where a run of changed cells
 // breaks, the shortest way; colour codes only where the attribute changes,
-// and only for what changes; glyphs in UTF-8.
+// and only for what changes; glyphs in UTF-8 or in the locale's character set.
 #include "console/Renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -55,18 +57,43 @@ constexpr std::uint8_t BlinkBit = 0x80;
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendUtf8(std::string& out, char16_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
+void AppendNumber(char* out, std::size_t& n, int v) {
+  if (v >= 10) AppendNumber(out, n, v / 10);
+  out[n++] = static_cast<char>('0' + v % 10);
 }
+
+struct GlyphBytes {
+  std::array<char, MaxGlyphBytes> bytes{};
+  std::uint8_t length = 0;
+};
+using GlyphTable = std::array<GlyphBytes, 256>;
+
+constexpr GlyphBytes Utf8Of(char32_t code) {
+  GlyphBytes g;
+  if (code < 0x80) {
+    g.bytes[0] = static_cast<char>(code);
+    g.length = 1;
+  } else if (code < 0x800) {
+    g.bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+    g.bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+    g.length = 2;
+  } else {
+    g.bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+    g.bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    g.bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+    g.length = 3;
+  }
+  return g;
+}
+
+constexpr GlyphTable Utf8Glyphs() {
+  GlyphTable table{};
+  for (std::size_t code = 0; code < table.size(); ++code) table[code] = Utf8Of(CodePage437[code]);
+  return table;
+}
+
+// Plain data, so that the print-back in a signal handler may read it.
+GlyphTable glyphs = Utf8Glyphs();
 
 // With the terminal's attribute unknown a reset comes first, so that
 // nothing another program left set (bold, reverse) survives into the cells.
@@ -137,6 +164,47 @@ void AppendMove(std::string& out, const Pen& pen, int row, int column) {
 
 }  // namespace
 
+std::size_t FormatColours(std::uint8_t attribute, char* out) {
+  const int fg = attribute & 0x0F;
+  const int bg = (attribute >> 4) & 0x07;
+  const int ansiFg = AnsiColour[fg % 8];
+  std::size_t n = 0;
+  for (char c : {'\x1b', '[', '0', ';'}) out[n++] = c;
+  AppendNumber(out, n, fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
+  out[n++] = ';';
+  AppendNumber(out, n, 40 + AnsiColour[bg]);
+  if (attribute & BlinkBit) {
+    out[n++] = ';';
+    out[n++] = '5';
+  }
+  out[n++] = 'm';
+  return n;
+}
+
+std::size_t EncodeGlyph(std::uint8_t code, char* out) {
+  const GlyphBytes& glyph = glyphs[code];
+  std::memcpy(out, glyph.bytes.data(), glyph.length);
+  return glyph.length;
+}
+
+void UseCharacterSet(const std::function<std::string(char32_t)>& encode) {
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t unicode = CodePage437[code];
+    if (unicode < 0x80) {
+      glyphs[code] = Utf8Of(unicode);
+      continue;
+    }
+    const std::string bytes = encode(unicode);
+    glyphs[code] = bytes.empty() || bytes.size() > MaxGlyphBytes ? Utf8Of(U'?') : GlyphBytes{};
+    if (glyphs[code].length == 0) {
+      std::copy(bytes.begin(), bytes.end(), glyphs[code].bytes.begin());
+      glyphs[code].length = static_cast<std::uint8_t>(bytes.size());
+    }
+  }
+}
+
+void UseUtf8() { glyphs = Utf8Glyphs(); }
+
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen) {
   std::string out;
   if (full) pen = Pen{};
@@ -155,7 +223,8 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
         AppendColours(out, pen.attribute, now[i + 1]);
         pen.attribute = now[i + 1];
       }
-      AppendUtf8(out, CodePage437[now[i]]);
+      const GlyphBytes& glyph = glyphs[now[i]];
+      out.append(glyph.bytes.data(), glyph.length);
       pen.row = row;
       // Without autowrap the cursor stays on column 80 after writing there.
       pen.column = column < ScreenColumns ? column + 1 : ScreenColumns;

@@ -2,6 +2,9 @@
 // the cells now, for an ANSI terminal with autowrap off.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/TextScreen.h"
@@ -19,3 +22,19 @@ struct Pen {
 // shortest way from where it stands; a full repaint trusts no pen.
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen);
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full);
+
+// For callers that format into fixed buffers (the print-back runs in signal
+// handlers): at most this many bytes for one glyph and one colour code.
+constexpr std::size_t MaxGlyphBytes = 4;
+constexpr std::size_t MaxColourBytes = 16;
+
+// The colour code of an attribute byte, a reset first; returns its length.
+std::size_t FormatColours(std::uint8_t attribute, char* out);
+// The glyph of a code page 437 character in the current character set.
+std::size_t EncodeGlyph(std::uint8_t code, char* out);
+
+// Glyphs outside ASCII go out through `encode`, which gives the character
+// set's bytes for a Unicode character or "" where the set has none ("?" then).
+void UseCharacterSet(const std::function<std::string(char32_t)>& encode);
+// Back to UTF-8, the character set at program start.
+void UseUtf8();
