@@ -1,0 +1,41 @@
+// The usage text stands here once: --help prints it, and its first line is
+// what a wrong argument gets on standard error.
+#include "flow/CommandLine.h"
+
+namespace {
+
+constexpr std::string_view UsageLine = "usage: gravelantern [--help | --version]\n";
+
+constexpr std::string_view Help =
+    "Map browser and launcher for Blood: lists the *.MAP files of the current\n"
+    "directory on an 80x25 colour screen and starts the game or the editor on them.\n"
+    "Start it in the game directory, in a terminal of at least 80x25.\n"
+    "\n"
+    "Keys:\n"
+    "  arrows, Page Up/Down, Home   move; Home goes to the first map\n"
+    "  P / M / \\                    play the map / without monsters / quick\n"
+    "  E                            edit the map in mapedit\n"
+    "  Del                          delete the map (y confirms)\n"
+    "  U                            scan the directory again\n"
+    "  Z                            write the list of maps to !maplist.txt\n"
+    "  F1                           help and about\n"
+    "  Esc                          quit; Ctrl+Z suspends, Ctrl+C stops at once\n"
+    "\n"
+    "Files written in the game directory: test.zok (the listing), position.zok\n"
+    "(the cursor), zok!temp.ini and zok!temp.bat (for P and M), !maplist.txt (Z).\n"
+    "\n"
+    "  --help      this text\n"
+    "  --version   the version\n";
+
+}  // namespace
+
+CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return {};
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    return {false, 0, std::string(UsageLine) + std::string(Help), ""};
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    return {false, 0, "GRAVELANTERN 1.0\n", ""};
+  }
+  return {false, 2, "", std::string(UsageLine)};
+}
