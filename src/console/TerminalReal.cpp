@@ -55,6 +55,12 @@ void WriteAll(const char* data, std::size_t size) {
 
 void WriteAll(std::string_view text) { WriteAll(text.data(), text.size()); }
 
+// TCSANOW: keys typed while the modes change stay in the input queue.
+void SetModes(const termios& modes) {
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
 // Without printf, so that the signal handlers may use it.
 std::size_t FormatMove(char* out, int row, int column) {
   std::size_t n = 0;
@@ -96,7 +102,7 @@ void MakeRaw() {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  SetModes(raw);
 }
 
 // Idempotent and async-signal-safe: fixed bytes, write() and tcsetattr only.
@@ -108,7 +114,7 @@ void RestoreTerminal() {
   WriteAll("\x1b[0m", 4);
   WriteAll(move, n);
   WriteAll(GiveBackModes.data(), GiveBackModes.size());
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &original);
+  SetModes(original);
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
@@ -267,7 +273,7 @@ void SuspendTerminal() {
   out.append(move, FormatMove(move, Screen.row, column));
   out += HandOverModes;
   WriteAll(out);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &original);
+  SetModes(original);
 }
 
 void ResumeTerminal() {
