@@ -35,5 +35,6 @@ void PauseTerminal(int) {}
 
 void SuspendTerminal() {}
 void ResumeTerminal() { InvalidateTerminal(); }
+void PrintBackOnly(std::string_view) {}
 
 void CloseTerminalAndExit(int status) { std::exit(status); }

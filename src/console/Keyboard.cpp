@@ -20,6 +20,7 @@ std::string pending;
 [[noreturn]] void Break() {
   pending.clear();
   Write("*Break*");
+  PrintBackOnly("*Break*");
   EndProgram();
 }
 

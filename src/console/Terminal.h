@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Refuses (one-line error, exit status 1) a non-terminal or a terminal smaller
-// than 80x25; otherwise takes the terminal: raw input, hidden cursor, no autowrap.
+// than 80x25; otherwise takes the terminal: alternate screen, raw input,
+// hidden cursor, no autowrap.
 void OpenTerminal();
 
 // Mirrors the cells of Screen that changed since the last present; returns
@@ -27,10 +29,15 @@ long long TerminalClockMs();
 void PauseTerminal(int milliseconds);
 
 // Hands the terminal to another program (cursor shown at the writing position,
-// line mode and echo back) and takes it back afterwards (repaint from cells).
+// line mode and echo back, still the alternate screen) and takes it back
+// afterwards (repaint from cells).
 void SuspendTerminal();
 void ResumeTerminal();
 
-// Restores the terminal with the cursor at the writing position and ends the
-// process with the status.
+// What the end prints back to the main screen: this line alone in place of
+// the final screen's rows (the break's "*Break*").
+void PrintBackOnly(std::string_view line);
+
+// Restores the terminal, prints back the final screen, and ends the process
+// with the status.
 [[noreturn]] void CloseTerminalAndExit(int status);

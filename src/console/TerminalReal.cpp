@@ -1,5 +1,5 @@
-// The real terminal: raw input, the 80x25 cells mirrored to its top-left with
-// the frame diff, and one restore that every way out runs, signals included.
+// The real terminal: the 80x25 cells mirrored to the top-left of its alternate
+// screen with the frame diff, and one restore that every way out runs.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,25 +7,32 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "console/PrintBack.h"
 #include "console/Renderer.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
 
 namespace {
 
+constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
+constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
 constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
 // What a program that was killed can leave behind and that would scramble
-// the cells: the main screen again, the whole screen as scroll region, no
-// origin or insert mode, the ASCII character set; and no mouse reports.
+// the cells: a scroll region (whose reset also homes the cursor, so it comes
+// after the screen switch), origin or insert mode, another character set;
+// and mouse reports.
 constexpr std::string_view ClearChildModes =
-    "\x1b[?1049l\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f"
+    "\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f"
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
 // Colours off, autowrap on, the user's own cursor shape, cursor shown.
 constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
@@ -33,9 +40,26 @@ constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
 // DOS screen, autowrap on, cursor shown.
 constexpr std::string_view HandOverModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
 
+// Signals are caught only where the process would otherwise end; one that
+// the parent set to be ignored (nohup) stays ignored.
+constexpr int EndSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef __linux__
+    SIGSTKFLT, SIGIO,   SIGPWR,
+#endif
+};
+
+enum class PrintBack { Screen, Nothing };
+
 termios original{};
-volatile sig_atomic_t terminalTaken = 0;
+termios raw{};
+std::atomic<int> terminalTaken{0};
 volatile sig_atomic_t resized = 0;
+char finalLine[ScreenColumns + 2];
+volatile sig_atomic_t finalLineLength = -1;  // -1: print back the screen
+char printBack[PrintBackCapacity];
+
 CellBuffer shown{};
 Pen pen;                  // where the renderer's bytes left the cursor and the colours
 bool repaint = true;      // the next present draws every cell
@@ -82,49 +106,33 @@ std::size_t FormatMove(char* out, int row, int column) {
   return n;
 }
 
-// The terminal cursor where the next text would go. From the pending column
-// that is the start of the next row, so a shell prompt lands under the text.
-std::size_t FormatCursorAtWritingPosition(char* out) {
-  const int row = Screen.row >= 1 && Screen.row <= ScreenRows ? Screen.row : ScreenRows;
-  if (Screen.column >= PendingColumn) {
-    std::size_t n = FormatMove(out, row, ScreenColumns);
-    out[n++] = '\r';
-    out[n++] = '\n';
-    return n;
-  }
-  const int column = Screen.column >= 1 ? Screen.column : 1;
-  return FormatMove(out, row, column);
-}
-
-void MakeRaw() {
-  termios raw = original;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  SetModes(raw);
-}
-
 // Idempotent and async-signal-safe: fixed bytes, write() and tcsetattr only.
-void RestoreTerminal() {
-  if (!terminalTaken) return;
-  terminalTaken = 0;
-  char move[32];
-  const std::size_t n = FormatCursorAtWritingPosition(move);
-  WriteAll("\x1b[0m", 4);
-  WriteAll(move, n);
-  WriteAll(GiveBackModes.data(), GiveBackModes.size());
+void RestoreTerminal(PrintBack what) {
+  if (terminalTaken.exchange(0) == 0) return;
+  WriteAll(GiveBackModes);
+  WriteAll(LeaveAlternateScreen);
+  if (what == PrintBack::Screen) {
+    if (finalLineLength >= 0) {
+      WriteAll(finalLine, static_cast<std::size_t>(finalLineLength));
+    } else {
+      WriteAll(printBack, FormatPrintBack(Screen.cells, printBack));
+    }
+  }
   SetModes(original);
 }
 
-void RestoreAtExit() { RestoreTerminal(); }
+void RestoreAtExit() { RestoreTerminal(PrintBack::Screen); }
 
-void OnEndSignal(int signal) {
-  RestoreTerminal();
+void SetHandler(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
-  action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void EndAsSignal(int signal) {
+  SetHandler(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
@@ -133,21 +141,45 @@ void OnEndSignal(int signal) {
   _exit(128 + signal);
 }
 
+void OnEndSignal(int signal) {
+  // After SIGTERM or SIGHUP nothing is printed back, so that the shell's
+  // word on the end stands alone.
+  const bool quiet = signal == SIGTERM || signal == SIGHUP;
+  RestoreTerminal(quiet ? PrintBack::Nothing : PrintBack::Screen);
+  EndAsSignal(signal);
+}
+
 void OnResize(int) { resized = 1; }
 
+std::terminate_handler previousTerminate = nullptr;
+
+// The runtime's own report of the uncaught exception follows on the main screen.
+[[noreturn]] void OnTerminate() {
+  RestoreTerminal(PrintBack::Screen);
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+bool IsDefault(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+         (current.sa_flags & SA_SIGINFO) == 0;
+}
+
 void InstallHandlers() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEndSignal;
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
-  action.sa_handler = OnResize;
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, nullptr);
+  for (int signal : EndSignals) {
+    if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
+  }
+  SetHandler(SIGWINCH, OnResize, SA_RESTART);
+  previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreAtExit);
 }
 
-[[noreturn]] void Refuse(const char* why) {
-  std::fprintf(stderr, "gravelantern: %s\n", why);
+[[noreturn]] void Refuse(const std::string& why) {
+  std::fprintf(stderr, "gravelantern: %s\n", why.c_str());
   std::exit(1);
 }
 
@@ -186,9 +218,15 @@ void OpenTerminal() {
     Refuse(why);
   }
   if (tcgetattr(STDIN_FILENO, &original) != 0) Refuse("cannot set up the terminal");
+  raw = original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
   InstallHandlers();
-  MakeRaw();
+  SetModes(raw);
   terminalTaken = 1;
+  WriteAll(EnterAlternateScreen);
   WriteAll(TakeModes);
   ClearTerminal();
   repaint = true;
@@ -235,7 +273,8 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int
   for (;;) {
     const int ready = ::poll(watched, count, wait);
     if (ready < 0 && errno == EINTR) {
-      if (resized) PresentScreen();  // a resize repaints even during a key wait
+      // A resize repaints even during a key wait.
+      if (resized) PresentScreen();
       if (timeoutMs > 0) wait = static_cast<int>(std::max(0LL, end - TerminalClockMs()));
       continue;
     }
@@ -246,7 +285,7 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0 || (input.revents & (POLLHUP | POLLERR))) {
       // The terminal has gone away: nobody can press a key any more.
-      RestoreTerminal();
+      RestoreTerminal(PrintBack::Nothing);
       _exit(0);
     }
     return 0;
@@ -277,14 +316,26 @@ void SuspendTerminal() {
 }
 
 void ResumeTerminal() {
-  MakeRaw();
+  SetModes(raw);
+  // The child may have left the alternate screen. Leaving it before entering
+  // it again gives the main screen's saved cursor back in either case, which
+  // a second enter alone would overwrite.
+  WriteAll(LeaveAlternateScreen);
+  WriteAll(EnterAlternateScreen);
   WriteAll(ClearChildModes);
   WriteAll(TakeModes);
   InvalidateTerminal();
 }
 
+void PrintBackOnly(std::string_view line) {
+  const std::size_t n = std::min(line.size(), sizeof finalLine - 2);
+  std::memcpy(finalLine, line.data(), n);
+  finalLine[n] = '\r';
+  finalLine[n + 1] = '\n';
+  finalLineLength = static_cast<sig_atomic_t>(n + 2);
+}
+
 void CloseTerminalAndExit(int status) {
-  PresentScreen();
-  RestoreTerminal();
+  RestoreTerminal(PrintBack::Screen);
   std::exit(status);
 }

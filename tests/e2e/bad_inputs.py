@@ -623,7 +623,7 @@ class ChildTest(FaultCase):
                 check_now(s, redrawn, "the page after the game")
                 self.assertEqual(t.cursor()[0], 0, "cursor hidden again")
                 self.assertEqual(t.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
-                                 ["0", "0"], "main screen, no mouse reports")
+                                 ["1", "0"], "the browser's alternate screen, no mouse reports")
                 t.keys("Right")  # keys reach the browser again, one at a time
                 t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
                 t.escape_to_banner()

@@ -305,14 +305,34 @@ def expect_message(s):
     s.expect_colours(19, 1, COLS, MESSAGE_COLOURS, "message")
 
 
+def expect_default_colours(s, first_row, last_row=ROWS, first_col=1):
+    """Nothing painted from (first_row, first_col) to the end of `last_row`:
+    every cell in the terminal's own colours."""
+    for row in range(first_row, last_row + 1):
+        for col in range(first_col if row == first_row else 1, COLS + 1):
+            c = s.cells[row - 1][col - 1]
+            if (c.fg, c.bg, c.blink, c.bold) != (None, None, False, False):
+                raise Mismatch(f"row {row} column {col} ({c.ch!r}) is "
+                               f"{describe(c.fg, c.bg, c.blink)}, want the terminal's own colours")
+
+
+def expect_command_line(s, row=1):
+    """The shell's command line that started the program, left as it was."""
+    if not s.text(row).startswith("$ "):
+        raise Mismatch(f"row {row}: want the command line, got {s.text(row).rstrip()!r}")
+
+
 def expect_banner(s):
-    """The exit banner on rows 1 to 3: a blank row, the program's name in
-    light blue, dark grey and red words, and a dark grey rule."""
-    s.expect_blank(1)
-    s.expect_colours(1, 1, COLS, (7, 0), "row 1")
+    """The exit banner as printed back under the command line of row 1: its
+    blank first row left out, the program's name in light blue, dark grey
+    and red words on row 2, a dark grey rule on row 3, and nothing painted
+    after them."""
+    expect_command_line(s)
     s.expect_runs(2, [(9, 0), (8, 0), (4, 0)], "the banner's words")
     s.expect_colours(3, 1, COLS, (8, 0), "the rule")
     s.expect_text(3, 1, s.text(3)[0] * COLS)
+    expect_default_colours(s, 2, 2, s.extent(2) + 1)
+    expect_default_colours(s, 4)
 
 
 def expect_no_banner(s):
@@ -566,6 +586,10 @@ class Harness:
         return Screen(text, raw), (int(flag), int(x) + 1, int(y) + 1)
 
     # the terminal after the program -----------------------------------------
+
+    def alternate_screen(self):
+        """Whether the pane shows the alternate screen."""
+        return self.tmux("display", "-p", "#{alternate_on}").strip() == "1"
 
     def expect_restored(self):
         """Cursor shown, echo and line mode on, and the shell's text after the

@@ -23,7 +23,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (BAR_ON_MAP, BOX_COLOURS, HINT_COLOURS, MAP_COLOURS,  # noqa: E402
                      NEWBOARD_COLOURS, SMALL_KB, TRAP_PROGRAMS, WAIT_SECONDS, Mismatch, TmuxCase,
-                     cell_columns, check_now, entry, expect_banner, expect_cursor, expect_grid,
+                     cell_columns, check_now, entry, expect_banner, expect_command_line,
+                     expect_cursor, expect_default_colours, expect_grid,
                      expect_header, expect_hint, expect_message, expect_no_banner, expect_status,
                      main, many_game, slow, small_game, start_small)
 
@@ -31,12 +32,14 @@ NO_MAPS = "No maps in folder"  # the marker of the no-maps end
 
 
 def expect_no_maps_end(t):
-    """The no-maps end, its line left on row 2 in grey; returns the exit
-    status and the screen."""
+    """The no-maps end, its line printed back on row 2 in grey under the
+    command line, without the blank row above it or the blanks after it;
+    returns the exit status and the screen."""
     status = t.wait_exit()
     s = t.screen()
-    check_now(s, lambda s: (s.expect_blank(1), s.expect_colours(2, 1, s.extent(2), MAP_COLOURS,
-                                                                "error line")),
+    check_now(s, lambda s: (expect_command_line(s),
+                            s.expect_colours(2, 1, s.extent(2), MAP_COLOURS, "error line"),
+                            expect_default_colours(s, 2, 2, s.extent(2) + 1)),
               "final screen")
     if NO_MAPS not in s.text(2):
         raise AssertionError(f"row 2 is not the no-maps line: {s.text(2).rstrip()!r}")
@@ -410,7 +413,10 @@ class EndTest(TmuxCase):
             t.keys("C-c")
             self.assertEqual(t.wait_exit(), 0, "exit status")
             s = t.screen()
-            self.assertTrue(s.text(19).startswith("*Break*"), f"row 19 holds the break: {s.text(19)!r}")
+            # Only the break's line is printed back, the shell going on under it.
+            self.assertEqual(s.text(2).rstrip(), "*Break*", "row 2")
+            self.assertEqual(s.text(3).rstrip(), "EXIT1=0", "row 3")
+            check_now(s, lambda s: expect_default_colours(s, 2), "after the end")
             self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
             t.expect_restored()
 

@@ -10,13 +10,16 @@ terminal type and the locale's character set, and the arguments.
 
 import os
 import shlex
+import signal
 import subprocess
 import sys
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import SMALL_KB, TmuxCase, main, small_game  # noqa: E402
+from harness import (HEADER_COLOURS, HINT_COLOURS, SMALL_KB, Screen, TmuxCase,  # noqa: E402
+                     check_now, expect_banner, expect_command_line, expect_default_colours,
+                     expect_grid, expect_status, main, slow, small_game, start_small)
 
 
 def start_line(t, prefix):
@@ -27,10 +30,110 @@ def start_line(t, prefix):
     t.shell(prefix + t.command_line())
 
 
+def exit_row(t, s):
+    tag = f"EXIT{t.runs}="
+    return next(r for r, line in enumerate(s.lines, 1) if line.startswith(tag))
+
+
+def from_row(s, top):
+    """The screen as if row `top` were row 1."""
+    shifted = Screen("", "")
+    shifted.lines = s.lines[top - 1:] + s.lines[:top - 1]
+    shifted.cells = s.cells[top - 1:] + s.cells[:top - 1]
+    return shifted
+
+
+def expect_page_printed_back(s, names, kb):
+    """The small game's page printed back from row 1 of `s` on: each row in
+    its colours up to its last character, nothing painted after it."""
+    s.expect_colours(1, 1, s.extent(1), HEADER_COLOURS, "header")
+    expect_grid(s, names, 0)
+    expect_status(s, 1, 1, len(names), kb)
+    s.expect_runs(19, [HINT_COLOURS], "help hint")
+    for row in (1, 18, 19):
+        expect_default_colours(s, row, row, s.extent(row) + 1)
+
+
 def write_stand_in(t, name, body):
     path = t.bin / name
     path.write_text(body)
     path.chmod(0o755)
+
+
+class PrintBackTest(TmuxCase):
+    def test_escape_leaves_the_banner_under_the_earlier_output_nothing_painted(self):
+        with self.world() as t:
+            t.open()
+            t.shell("echo BEFORE")
+            t.wait_for(lambda s: s.text(2).startswith("BEFORE"), "the shell's output")
+            small_game(t)
+            t.start()
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            self.assertTrue(t.alternate_screen(), "the browser draws on the alternate screen")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+            s = t.screen()
+            self.assertEqual(s.text(1).rstrip(), "$ echo BEFORE", "row 1, from before the program")
+            self.assertEqual(s.text(2).rstrip(), "BEFORE", "row 2, from before the program")
+            check_now(from_row(s, 3), expect_banner, "the banner under the command line")
+            self.assertEqual(s.text(6).rstrip(), "EXIT1=0", "the shell on a fresh line under it")
+            self.assertFalse(t.alternate_screen(), "back on the main screen")
+            t.expect_restored()
+
+    def test_a_stop_leaves_the_page_and_its_text_above_the_prompt(self):
+        with self.world() as t:
+            names = start_small(t)
+            os.remove(t.game / "ARENA.MAP")
+            t.wait_for(lambda s: s.find("File not found"), "the stop")
+            t.press_until_exit()
+            s = t.screen()
+            end = exit_row(t, s)
+            self.assertEqual(s.text(end - 1).rstrip(), "Hit any key to return to system",
+                             "the last line printed back, right above the shell's output")
+            self.assertIsNotNone(s.find("File not found"), "the stop's reason printed back")
+            check_now(s, lambda s: expect_grid(from_row(s, 2), names, 0), "the page printed back")
+            check_now(s, lambda s: expect_default_colours(s, end), "the shell's rows")
+            self.assertFalse(t.alternate_screen(), "back on the main screen")
+            t.expect_restored()
+
+    def test_after_sigterm_or_sighup_nothing_the_shell_on_the_next_line(self):
+        for sig in [signal.SIGTERM, signal.SIGHUP]:
+            with self.subTest(sig.name), self.world() as t:
+                start_small(t)
+                os.kill(t.program_pid(), sig)
+                self.assertEqual(t.wait_exit(), 128 + sig, "exit status")
+                s = t.screen()
+                check_now(s, expect_command_line, "row 1")
+                self.assertIsNone(s.find("GRAVELANTERN"), "nothing printed back")
+                self.assertIsNone(s.find("ARENA.MAP"), "nothing printed back")
+                self.assertLessEqual(exit_row(t, s), 3, "the shell right under the command line")
+                check_now(s, lambda s: expect_default_colours(s, 2), "after the end")
+                self.assertFalse(t.alternate_screen(), "back on the main screen")
+                t.expect_restored()
+
+
+# Signals whose default ends the process, beyond SIGTERM and SIGHUP (SIGINT
+# from outside ends the shell's command line too, so it has no row here).
+END_SIGNALS = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE, signal.SIGQUIT,
+               signal.SIGABRT, signal.SIGXCPU, signal.SIGRTMIN]
+
+
+class SignalTest(TmuxCase):
+    @slow
+    def test_an_end_signal_restores_prints_back_the_page_and_ends_as_the_signal(self):
+        for sig in END_SIGNALS:
+            with self.subTest(getattr(sig, "name", str(sig))), self.world() as t:
+                names = start_small(t)
+                before = t.read("position.zok")
+                os.kill(t.program_pid(), sig)
+                self.assertEqual(t.wait_exit(), 128 + int(sig), "exit status: ended by the signal")
+                s = t.screen()
+                check_now(from_row(s, 2), lambda s: expect_page_printed_back(s, names, 1),
+                          "the page printed back under the command line")
+                check_now(s, lambda s: expect_default_colours(s, exit_row(t, s)), "the shell's rows")
+                self.assertFalse(t.alternate_screen(), "back on the main screen")
+                self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
+                t.expect_restored()
 
 
 class TypeAheadTest(TmuxCase):

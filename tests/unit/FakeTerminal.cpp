@@ -27,6 +27,7 @@ int resumes = 0;
 int emptyReads = 0;
 int waits = 0;
 long long clockMs = 0;
+std::string printBackLine;
 bool presentsSend = false;
 
 void Reset() {
@@ -36,6 +37,7 @@ void Reset() {
   shown.fill(0);
   presents = invalidations = suspends = resumes = emptyReads = waits = 0;
   clockMs = 0;
+  printBackLine.clear();
   presentsSend = false;
   repaintDue = false;
   ResetStop();
@@ -115,6 +117,8 @@ void ResumeTerminal() {
   ++fake::resumes;
   InvalidateTerminal();
 }
+
+void PrintBackOnly(std::string_view line) { fake::printBackLine = line; }
 
 void CloseTerminalAndExit(int status) {
   PresentScreen();

@@ -32,8 +32,9 @@ extern int presents;
 extern int invalidations;
 extern int suspends;
 extern int resumes;
-extern int emptyReads;  // polls that the waits stood for without input
-extern int waits;       // waiting reads, whatever they found
+extern int emptyReads;             // polls that the waits stood for without input
+extern int waits;                  // waiting reads, whatever they found
+extern std::string printBackLine;  // what the end prints back in place of the screen
 // Whether a present that changed cells reports bytes sent. Off, every poll
 // without a key waits once, so that tests count polls by waiting reads.
 extern bool presentsSend;

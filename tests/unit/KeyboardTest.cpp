@@ -164,6 +164,8 @@ TEST_F(KeyboardTest, CtrlCIsTheBreak) {
       "b");
   EXPECT_EQ(EndStatus([] { PollKey(); }), 0);
   EXPECT_EQ(RowText(10).substr(4, 7), "*Break*");
+  // Only its line stays on the terminal afterwards, not the screen around it.
+  EXPECT_EQ(fake::printBackLine, "*Break*");
   // The keys around it were thrown away with it.
   EXPECT_EQ(PollKey(), "");
 }
