@@ -1,5 +1,5 @@
 // The type-ahead buffer: terminal bytes wait here until they form a key.
-// Ctrl+C is the break and never becomes a key.
+// Ctrl+C is the break and Ctrl+Z the suspend; neither becomes a key.
 #include "console/Keyboard.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char BreakByte = 3;
+constexpr char SuspendByte = 26;
 constexpr int SequenceWaitMs = 25;  // how long the rest of a key sequence may take
 
 std::string pending;
@@ -30,7 +31,9 @@ bool ReadInput(int timeoutMs, int wakeFd = -1) {
   const std::size_t n = ReadTerminalInput(bytes, sizeof bytes, timeoutMs, wakeFd);
   if (n == 0) return false;
   if (std::find(bytes, bytes + n, BreakByte) != bytes + n) Break();
-  pending.append(bytes, n);
+  char* end = std::remove(bytes, bytes + n, SuspendByte);
+  pending.append(bytes, end);
+  if (end != bytes + n) SuspendProgram();
   return true;
 }
 

@@ -34,6 +34,10 @@ void PauseTerminal(int milliseconds);
 void SuspendTerminal();
 void ResumeTerminal();
 
+// Gives the terminal back and stops the process, as Ctrl+Z does elsewhere;
+// returns once the process is continued and has the terminal again.
+void SuspendProgram();
+
 // What the end prints back to the main screen: this line alone in place of
 // the final screen's rows (the break's "*Break*").
 void PrintBackOnly(std::string_view line);

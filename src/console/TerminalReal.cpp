@@ -56,6 +56,9 @@ termios original{};
 termios raw{};
 std::atomic<int> terminalTaken{0};
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t givenBack = 0;   // suspended: the shell has the terminal
+volatile sig_atomic_t handedOver = 0;  // a started program has it
+bool stopsCaught = false;      // SIGTSTP was not set to be ignored by the parent
 char finalLine[ScreenColumns + 2];
 volatile sig_atomic_t finalLineLength = -1;  // -1: print back the screen
 char printBack[PrintBackCapacity];
@@ -110,7 +113,7 @@ std::size_t FormatMove(char* out, int row, int column) {
 void RestoreTerminal(PrintBack what) {
   if (terminalTaken.exchange(0) == 0) return;
   WriteAll(GiveBackModes);
-  WriteAll(LeaveAlternateScreen);
+  if (!givenBack) WriteAll(LeaveAlternateScreen);
   if (what == PrintBack::Screen) {
     if (finalLineLength >= 0) {
       WriteAll(finalLine, static_cast<std::size_t>(finalLineLength));
@@ -149,6 +152,46 @@ void OnEndSignal(int signal) {
   EndAsSignal(signal);
 }
 
+void GiveBackForStop() {
+  if (!terminalTaken || handedOver || givenBack) return;
+  WriteAll(GiveBackModes);
+  WriteAll(LeaveAlternateScreen);
+  SetModes(original);
+  givenBack = 1;
+}
+
+// Also after a stop that could not be caught (SIGSTOP): the shell may have
+// set its own modes meanwhile.
+void TakeBackAfterStop() {
+  if (!terminalTaken || handedOver) return;
+  SetModes(raw);
+  if (givenBack) WriteAll(EnterAlternateScreen);
+  WriteAll(TakeModes);
+  givenBack = 0;
+  resized = 1;  // the size may have changed too; the next present repaints all
+}
+
+void OnStop(int) {
+  const int saved = errno;
+  GiveBackForStop();
+  SetHandler(SIGTSTP, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  SetHandler(SIGTSTP, OnStop);
+  TakeBackAfterStop();
+  errno = saved;
+}
+
+void OnContinue(int) {
+  const int saved = errno;
+  TakeBackAfterStop();
+  errno = saved;
+}
+
 void OnResize(int) { resized = 1; }
 
 std::terminate_handler previousTerminate = nullptr;
@@ -173,6 +216,9 @@ void InstallHandlers() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
   }
+  stopsCaught = IsDefault(SIGTSTP);
+  if (stopsCaught) SetHandler(SIGTSTP, OnStop);
+  SetHandler(SIGCONT, OnContinue, SA_RESTART);
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
   previousTerminate = std::set_terminate(OnTerminate);
   std::atexit(RestoreAtExit);
@@ -273,7 +319,7 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int
   for (;;) {
     const int ready = ::poll(watched, count, wait);
     if (ready < 0 && errno == EINTR) {
-      // A resize repaints even during a key wait.
+      // A resize, or the return from a suspend, repaints even during a key wait.
       if (resized) PresentScreen();
       if (timeoutMs > 0) wait = static_cast<int>(std::max(0LL, end - TerminalClockMs()));
       continue;
@@ -312,10 +358,12 @@ void SuspendTerminal() {
   out.append(move, FormatMove(move, Screen.row, column));
   out += HandOverModes;
   WriteAll(out);
+  handedOver = 1;
   SetModes(original);
 }
 
 void ResumeTerminal() {
+  handedOver = 0;
   SetModes(raw);
   // The child may have left the alternate screen. Leaving it before entering
   // it again gives the main screen's saved cursor back in either case, which
@@ -325,6 +373,13 @@ void ResumeTerminal() {
   WriteAll(ClearChildModes);
   WriteAll(TakeModes);
   InvalidateTerminal();
+}
+
+void SuspendProgram() {
+  // The whole process group stops, as with Ctrl+Z in line mode, so that a
+  // shell without job control that started the browser stops with it. A
+  // parent that set stops to be ignored gets none from here either.
+  if (stopsCaught) kill(0, SIGTSTP);
 }
 
 void PrintBackOnly(std::string_view line) {

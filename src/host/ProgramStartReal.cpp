@@ -59,10 +59,13 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   sigemptyset(&ignore.sa_mask);
   struct sigaction oldInt {};
   struct sigaction oldQuit {};
+  struct sigaction oldStop {};
 
   SuspendTerminal();
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  // Ctrl+Z while the program runs belongs to it, as Ctrl+C does.
+  sigaction(SIGTSTP, &ignore, &oldStop);
   const pid_t child = fork();
   if (child == 0) ExecChild(path, arguments, output, report[1]);
   const int forkError = errno;
@@ -82,6 +85,7 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   close(report[0]);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigaction(SIGTSTP, &oldStop, nullptr);
   ResumeTerminal();
 
   if (child < 0) {

@@ -19,7 +19,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (HEADER_COLOURS, HINT_COLOURS, SMALL_KB, Screen, TmuxCase,  # noqa: E402
                      check_now, expect_banner, expect_command_line, expect_default_colours,
-                     expect_grid, expect_status, main, slow, small_game, start_small)
+                     expect_grid, expect_hint, expect_status, main, slow, small_game, start_small)
 
 
 def start_line(t, prefix):
@@ -58,6 +58,10 @@ def write_stand_in(t, name, body):
     path = t.bin / name
     path.write_text(body)
     path.chmod(0o755)
+
+
+def stopped(pid):
+    return Path(f"/proc/{pid}/stat").read_text().split(")")[1].split()[0] == "T"
 
 
 class PrintBackTest(TmuxCase):
@@ -134,6 +138,51 @@ class SignalTest(TmuxCase):
                 self.assertFalse(t.alternate_screen(), "back on the main screen")
                 self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
                 t.expect_restored()
+
+
+SUSPENDS = [
+    ("Ctrl+Z", lambda t: t.keys("C-z"), False),
+    ("kill -TSTP", lambda t: os.kill(t.program_pid(), signal.SIGTSTP), False),
+    # Continued in the background it must not take the terminal from the shell.
+    ("kill -TSTP, then kill -CONT", lambda t: os.kill(t.program_pid(), signal.SIGTSTP), True),
+]
+
+
+class SuspendTest(TmuxCase):
+    @slow
+    def test_suspend_gives_the_terminal_back_fg_repaints_and_keys_act_at_once(self):
+        for how, suspend, cont in SUSPENDS:
+            with self.subTest(how), self.world() as t:
+                names = start_small(t)
+                t.keys("Right")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
+                pid = t.program_pid()
+                suspend(t)
+                t.wait_until(lambda: stopped(pid), "the program to stop")
+                t.wait_for(lambda s: any(line.startswith("$ ") for line in s.lines[1:]),
+                           "the shell's prompt")
+                self.assertFalse(t.alternate_screen(), "the main screen while stopped")
+                if cont:
+                    os.kill(pid, signal.SIGCONT)
+                    time.sleep(0.3)
+                    t.wait_until(lambda: stopped(pid), "the program to stop again in the background")
+                    self.assertFalse(t.alternate_screen(), "the main screen still")
+                t.expect_restored()
+                t.shell("fg")
+
+                def repainted(s):
+                    expect_grid(s, names, 0)
+                    expect_hint(s)
+                s = t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
+                check_now(s, repainted, "the whole page after fg")
+                self.assertTrue(t.alternate_screen(), "the alternate screen again")
+                self.assertEqual(t.cursor()[0], 0, "cursor hidden again")
+                t.keys("Right")  # no Enter needed: raw mode is back
+                t.browser(1, 1, 3, 2, 0, True, SMALL_KB["NEWBOARD.MAP"])
+                t.keys("Escape")
+                # The shell went on with its command line at the stop: the
+                # banner alone tells of the end.
+                t.wait_for(lambda s: s.find("Let's make things bloodier"), "the exit banner")
 
 
 class TypeAheadTest(TmuxCase):

@@ -27,6 +27,7 @@ int resumes = 0;
 int emptyReads = 0;
 int waits = 0;
 long long clockMs = 0;
+int programStops = 0;
 std::string printBackLine;
 bool presentsSend = false;
 
@@ -35,7 +36,7 @@ void Reset() {
   idleRun = 0;
   idleLimit = 20000;
   shown.fill(0);
-  presents = invalidations = suspends = resumes = emptyReads = waits = 0;
+  presents = invalidations = suspends = resumes = emptyReads = waits = programStops = 0;
   clockMs = 0;
   printBackLine.clear();
   presentsSend = false;
@@ -118,6 +119,7 @@ void ResumeTerminal() {
   InvalidateTerminal();
 }
 
+void SuspendProgram() { ++fake::programStops; }
 void PrintBackOnly(std::string_view line) { fake::printBackLine = line; }
 
 void CloseTerminalAndExit(int status) {

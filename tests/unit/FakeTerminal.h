@@ -34,6 +34,7 @@ extern int suspends;
 extern int resumes;
 extern int emptyReads;             // polls that the waits stood for without input
 extern int waits;                  // waiting reads, whatever they found
+extern int programStops;           // suspends of the whole program (Ctrl+Z)
 extern std::string printBackLine;  // what the end prints back in place of the screen
 // Whether a present that changed cells reports bytes sent. Off, every poll
 // without a key waits once, so that tests count polls by waiting reads.

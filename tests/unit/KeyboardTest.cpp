@@ -1,5 +1,5 @@
 // The keyboard poll on the fake terminal: keys in order, one per poll, the
-// idle present and wait, the lone Escape, and the break.
+// idle present and wait, the lone Escape, the break and the suspend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +168,15 @@ TEST_F(KeyboardTest, CtrlCIsTheBreak) {
   EXPECT_EQ(fake::printBackLine, "*Break*");
   // The keys around it were thrown away with it.
   EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(KeyboardTest, CtrlZSuspendsAndTheKeysAroundItStay) {
+  fake::QueueBytes("a\x1a\x1b[B");
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(fake::programStops, 1);
+  EXPECT_EQ(PollKey(), (std::string{'\0', 80}));
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(fake::printBackLine, "");
 }
 
 TEST_F(KeyboardTest, BreakWinsOverKeysStillWaiting) {
