@@ -35,6 +35,7 @@ void PauseTerminal(int) {}
 
 void SuspendTerminal() {}
 void ResumeTerminal() { InvalidateTerminal(); }
+void NoteChildProgram(int) {}
 void SuspendProgram() {}
 void PrintBackOnly(std::string_view) {}
 

@@ -30,9 +30,13 @@ void PauseTerminal(int milliseconds);
 
 // Hands the terminal to another program (cursor shown at the writing position,
 // line mode and echo back, still the alternate screen) and takes it back
-// afterwards (repaint from cells).
+// afterwards (the foreground too, if the program took it; repaint from cells).
 void SuspendTerminal();
 void ResumeTerminal();
+
+// The program started between the two, whom an end signal is passed on to;
+// 0 when it has ended. Only the real program start calls it.
+void NoteChildProgram(int pid);
 
 // Gives the terminal back and stops the process, as Ctrl+Z does elsewhere;
 // returns once the process is continued and has the terminal again.

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,6 +51,8 @@ constexpr int EndSignals[] = {
 #endif
 };
 
+constexpr int ChildWaitSteps = 100;  // of 10 ms: how long an ended child may take
+
 enum class PrintBack { Screen, Nothing };
 
 termios original{};
@@ -58,6 +61,8 @@ std::atomic<int> terminalTaken{0};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t givenBack = 0;   // suspended: the shell has the terminal
 volatile sig_atomic_t handedOver = 0;  // a started program has it
+volatile sig_atomic_t childPid = 0;
+bool foregroundOwned = false;  // the foreground was the browser's before a hand-over
 bool stopsCaught = false;      // SIGTSTP was not set to be ignored by the parent
 char finalLine[ScreenColumns + 2];
 volatile sig_atomic_t finalLineLength = -1;  // -1: print back the screen
@@ -144,10 +149,25 @@ void SetHandler(int signal, void (*handler)(int), int flags = 0) {
   _exit(128 + signal);
 }
 
+// An end signal while a program runs ends that program too, rather than
+// leaving it on a terminal whose owner is gone.
+void PassOnToChild(int signal) {
+  const pid_t child = childPid;
+  if (child <= 0 || kill(child, signal) != 0) return;
+  for (int step = 0; step < ChildWaitSteps; ++step) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child || (ended < 0 && errno != EINTR)) return;
+    timespec pause{0, 10'000'000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 void OnEndSignal(int signal) {
   // After SIGTERM or SIGHUP nothing is printed back, so that the shell's
   // word on the end stands alone.
   const bool quiet = signal == SIGTERM || signal == SIGHUP;
+  if (quiet) PassOnToChild(signal);
   RestoreTerminal(quiet ? PrintBack::Nothing : PrintBack::Screen);
   EndAsSignal(signal);
 }
@@ -358,11 +378,24 @@ void SuspendTerminal() {
   out.append(move, FormatMove(move, Screen.row, column));
   out += HandOverModes;
   WriteAll(out);
+  foregroundOwned = tcgetpgrp(STDIN_FILENO) == getpgrp();
   handedOver = 1;
   SetModes(original);
 }
 
 void ResumeTerminal() {
+  // A program that made its own process group the foreground and ended
+  // leaves the browser in the background, where changing the modes would
+  // stop it: the foreground comes back first.
+  if (foregroundOwned && tcgetpgrp(STDIN_FILENO) != getpgrp()) {
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &before);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigaction(SIGTTOU, &before, nullptr);
+  }
   handedOver = 0;
   SetModes(raw);
   // The child may have left the alternate screen. Leaving it before entering
@@ -374,6 +407,8 @@ void ResumeTerminal() {
   WriteAll(TakeModes);
   InvalidateTerminal();
 }
+
+void NoteChildProgram(int pid) { childPid = pid; }
 
 void SuspendProgram() {
   // The whole process group stops, as with Ctrl+Z in line mode, so that a

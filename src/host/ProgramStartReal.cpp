@@ -66,9 +66,18 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   sigaction(SIGQUIT, &ignore, &oldQuit);
   // Ctrl+Z while the program runs belongs to it, as Ctrl+C does.
   sigaction(SIGTSTP, &ignore, &oldStop);
+  // An end signal that comes before the child is noted would miss it.
+  sigset_t ends;
+  sigset_t before;
+  sigemptyset(&ends);
+  sigaddset(&ends, SIGTERM);
+  sigaddset(&ends, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ends, &before);
   const pid_t child = fork();
   if (child == 0) ExecChild(path, arguments, output, report[1]);
   const int forkError = errno;
+  if (child > 0) NoteChildProgram(child);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   close(report[1]);
 
   int execError = 0;
@@ -81,6 +90,7 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    NoteChildProgram(0);
   }
   close(report[0]);
   sigaction(SIGINT, &oldInt, nullptr);

@@ -185,6 +185,54 @@ class SuspendTest(TmuxCase):
                 t.wait_for(lambda s: s.find("Let's make things bloodier"), "the exit banner")
 
 
+class ChildTest(TmuxCase):
+    def test_a_game_that_takes_the_foreground_and_ends_the_browser_goes_on(self):
+        with self.world() as t:
+            names = small_game(t, column=1)
+            write_stand_in(t, "blood", f"""#!{sys.executable}
+import os, signal
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+os.setpgid(0, 0)
+os.tcsetpgrp(0, os.getpgrp())
+open({str(t.root / 'started')!r}, 'w').close()
+""")
+            t.start()
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            t.type("\\")
+            t.wait_until((t.root / "started").exists, "blood to start")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            t.keys("Right")
+            t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+            check_now(t.screen(), expect_banner, "exit banner")
+
+    @slow
+    def test_sigterm_or_sighup_while_the_game_runs_is_passed_on_then_the_browser_ends(self):
+        for sig in [signal.SIGTERM, signal.SIGHUP]:
+            with self.subTest(sig.name), self.world() as t:
+                names = small_game(t, column=1)
+                got = t.root / "got"
+                pidfile = t.root / "pid"
+                write_stand_in(t, "blood", f"""#!/bin/sh
+trap 'echo {sig.name} > {shlex.quote(str(got))}; exit 0' {sig.name[3:]}
+echo $$ > {shlex.quote(str(pidfile))}
+while :; do sleep 0.05; done
+""")
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("\\")
+                t.wait_until(pidfile.exists, "blood to start")
+                time.sleep(0.2)
+                child = int(pidfile.read_text())
+                os.kill(t.program_pid(), sig)
+                self.assertEqual(t.wait_exit(), 128 + sig, "exit status of the browser")
+                t.wait_until(got.exists, "the game to get the signal")
+                self.assertEqual(got.read_text().strip(), sig.name, "what the game got")
+                t.wait_until(lambda: not Path(f"/proc/{child}").exists(), "the game to end")
+                self.assertFalse(t.alternate_screen(), "back on the main screen")
+
+
 class TypeAheadTest(TmuxCase):
     def test_keys_typed_while_the_game_runs_act_when_the_browser_is_back(self):
         with self.world() as t:

@@ -66,6 +66,7 @@ long long TerminalClockMs() { return 0; }
 void PauseTerminal(int) {}
 void SuspendTerminal() {}
 void ResumeTerminal() {}
+void NoteChildProgram(int) {}
 void SuspendProgram() {}
 void PrintBackOnly(std::string_view) {}
 

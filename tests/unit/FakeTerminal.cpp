@@ -119,6 +119,7 @@ void ResumeTerminal() {
   InvalidateTerminal();
 }
 
+void NoteChildProgram(int) {}
 void SuspendProgram() { ++fake::programStops; }
 void PrintBackOnly(std::string_view line) { fake::printBackLine = line; }
 
