@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-// Refuses (one-line error, exit status 1) a non-terminal or a terminal smaller
-// than 80x25; otherwise takes the terminal: alternate screen, raw input,
-// hidden cursor, no autowrap.
+// Refuses (one-line error, exit status 1) a non-terminal, a terminal smaller
+// than 80x25 or one that cannot move the cursor or show 8 colours; otherwise
+// takes the terminal: alternate screen, raw input, hidden cursor, no autowrap.
 void OpenTerminal();
 
 // Mirrors the cells of Screen that changed since the last present; returns

@@ -17,9 +17,12 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (HEADER_COLOURS, HINT_COLOURS, SMALL_KB, Screen, TmuxCase,  # noqa: E402
-                     check_now, expect_banner, expect_command_line, expect_default_colours,
-                     expect_grid, expect_hint, expect_status, main, slow, small_game, start_small)
+from harness import (COLS, HEADER_COLOURS, HINT_COLOURS, SMALL_KB, Screen,  # noqa: E402
+                     TmuxCase, check_now, expect_banner, expect_command_line,
+                     expect_default_colours, expect_grid, expect_hint, expect_status, main,
+                     slow, small_game, start_small)
+
+SMILE = "\u263a"  # the last glyph of the about page's fourth line
 
 
 def start_line(t, prefix):
@@ -257,6 +260,79 @@ class TypeAheadTest(TmuxCase):
             t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
             t.wait_until(lambda: t.read("!maplist.txt") is not None,
                          "the map list written by the z typed ahead")
+
+
+def terminfo_entry(colours, cup):
+    """A compiled terminfo entry as tic writes it, with or without cup and colors."""
+    def short(v):
+        return (v & 0xFFFF).to_bytes(2, "little")
+    names = b"testterm|a test terminal\0"
+    out = short(0o432) + short(len(names)) + short(1) + short(15) + short(12) + short(8)
+    out += names + b"\1"
+    if len(out) % 2:
+        out += b"\0"
+    out += b"".join(short(colours if k == 13 else (80 if k == 0 else -1)) for k in range(15))
+    out += b"".join(short(0 if (k == 10 and cup) else -1) for k in range(12))
+    return out + b"\x1b[%p1%dH\0"
+
+
+REFUSED_TERMINALS = [
+    ("TERM unset", "env -u TERM ", None),
+    ("TERM=dumb", "TERM=dumb ", None),
+    ("an entry without colours", "TERM=testterm ", (-1, True)),
+    ("an entry with 2 colours", "TERM=testterm ", (2, True)),
+    ("an entry without cursor addressing", "TERM=testterm ", (8, False)),
+]
+
+
+class TerminalTypeTest(TmuxCase):
+    def own_entry(self, t, colours, cup):
+        directory = t.root / "terminfo" / "t"
+        directory.mkdir(parents=True)
+        (directory / "testterm").write_bytes(terminfo_entry(colours, cup))
+        return f"TERMINFO={shlex.quote(str(t.root / 'terminfo'))} "
+
+    def test_a_terminal_that_cannot_show_the_page_one_line_status_1_nothing_drawn(self):
+        for what, prefix, entry in REFUSED_TERMINALS:
+            with self.subTest(what), self.world() as t:
+                small_game(t)
+                before = t.listing()
+                t.open()
+                if entry:
+                    prefix = self.own_entry(t, *entry) + prefix
+                start_line(t, prefix)
+                self.assertEqual(t.wait_exit(), 1, "exit status")
+                s = t.screen()
+                self.assertTrue(s.text(2).startswith("gravelantern: "),
+                                f"row 2: the error line, got {s.text(2)!r}")
+                self.assertEqual(s.text(3).rstrip(), "EXIT1=1", "row 3: one error line only")
+                self.assertFalse(t.alternate_screen(), "the alternate screen was never entered")
+                self.assertEqual(t.listing(), before, "files in the game directory")
+
+    def test_an_entry_with_8_colours_and_cursor_addressing_is_taken(self):
+        with self.world() as t:
+            small_game(t)
+            t.open()
+            start_line(t, self.own_entry(t, 8, True) + "TERM=testterm ")
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+    def test_in_the_c_locale_the_smiling_face_goes_out_as_a_question_mark(self):
+        with self.world() as t:
+            small_game(t)
+            for prefix, glyph in [("LC_ALL=C ", "?"), ("", SMILE)]:
+                start_line(t, prefix)
+                t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+                t.keys("F1")
+                t.wait_for(lambda s: s.find("[ESC]"), "the help screen")
+                t.keys("F1")
+                t.wait_for(lambda s: s.find("Have loads of fun"), "the about page")
+                s = t.screen()
+                row = s.find("becomes your main hub")[0]
+                self.assertEqual(s.text(row).rstrip()[-1], glyph, f"the glyph with {prefix!r}")
+                t.keys("Escape")
+                t.wait_exit()
 
 
 ARGUMENTS = [
