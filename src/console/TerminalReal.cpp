@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/FileChannels.h"
 #include "console/PrintBack.h"
 #include "console/Renderer.h"
 #include "console/Terminal.h"
@@ -175,6 +176,7 @@ void OnEndSignal(int signal) {
   // word on the end stands alone.
   const bool quiet = signal == SIGTERM || signal == SIGHUP;
   if (quiet) PassOnToChild(signal);
+  RemovePartialFiles();  // a file being written when the signal came
   RestoreTerminal(quiet ? PrintBack::Nothing : PrintBack::Screen);
   EndAsSignal(signal);
 }
