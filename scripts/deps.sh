@@ -9,6 +9,8 @@
 #   fuzz     clang with its sanitizer runtimes (fuzz.sh, sanitize.sh)
 #   package  the Debian package tools and lintian (package.sh)
 #   bench    the benchmark library (bench/run.sh)
+#   windows  the mingw-w64 cross compiler, Wine, GoogleTest's sources, tmux
+#            (windows.sh; not among the default groups)
 set -euo pipefail
 declare -A group=(
   [build]="g++ cmake make"
@@ -17,13 +19,14 @@ declare -A group=(
   [fuzz]="clang-16 libclang-rt-16-dev"
   [package]="dpkg-dev file lintian man-db"
   [bench]="libbenchmark-dev"
+  [windows]="cmake make g++-mingw-w64-x86-64-posix wine64 googletest python3 tmux"
 )
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(build test lint fuzz package bench)
 packages=()
 for name in "${names[@]}"; do
   if [ -z "${group[$name]+set}" ]; then
-    echo "usage: deps.sh [build|test|lint|fuzz|package|bench]..." >&2
+    echo "usage: deps.sh [build|test|lint|fuzz|package|bench|windows]..." >&2
     exit 2
   fi
   read -ra words <<<"${group[$name]}"

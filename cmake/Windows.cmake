@@ -1,0 +1,38 @@
+# The Windows console build (cross-built with cmake/mingw-w64-x86_64.cmake):
+# the *Win.cpp files are the host side of the seams, and the test programs run
+# under Wine in a private prefix of the build directory.
+
+file(GLOB_RECURSE REAL_SOURCES CONFIGURE_DEPENDS src/*Win.cpp)
+
+# One self-contained program: a player copies the .exe and nothing else, so no
+# runtime DLL of the compiler may be needed beside the system's own.
+add_link_options(-static)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+# Wine runs the unit tests, their discovery after the build and the end-to-end
+# set. The prefix is made once and reused; WINEDEBUG keeps Wine's own notes out
+# of the test output.
+set(GRAVELANTERN_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
+    "Private Wine prefix for the Windows test programs")
+find_program(GRAVELANTERN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)
+  set(WINE_ENVIRONMENT WINEPREFIX=${GRAVELANTERN_WINEPREFIX} WINEDEBUG=-all)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE})
+  add_custom_command(OUTPUT ${GRAVELANTERN_WINEPREFIX}/system.reg
+                     COMMAND env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE} wineboot -i
+                     COMMENT "Making the Wine prefix for the tests")
+  add_custom_target(wine_prefix ALL DEPENDS ${GRAVELANTERN_WINEPREFIX}/system.reg)
+  # The tests are listed when ctest starts, once the build has made the prefix.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
+
+# GoogleTest built for the target from the sources Debian ships, with its own
+# flags rather than the project's warnings.
+set(GRAVELANTERN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${GRAVELANTERN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+  # (its own CMake files name them GTest::gtest and GTest::gtest_main)
+endif()
