@@ -36,3 +36,12 @@ if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
   # (its own CMake files name them GTest::gtest and GTest::gtest_main)
 endif()
+
+# The stand-ins for the game and the editor: one program under two names that
+# shows and logs the command line it was given.
+foreach(name blood mapedit)
+  add_executable(standin_${name} tests/windows/StandIn.cpp)
+  set_target_properties(standin_${name} PROPERTIES OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
+  target_link_libraries(standin_${name} PRIVATE shell32)
+endforeach()
