@@ -45,3 +45,13 @@ foreach(name blood mapedit)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
   target_link_libraries(standin_${name} PRIVATE shell32)
 endforeach()
+
+# The end-to-end set: the program under Wine in tmux, with the stand-ins.
+find_program(PYTHON3 python3)
+if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
+  add_test(NAME end_to_end_windows
+           COMMAND env ${WINE_ENVIRONMENT} GRAVELANTERN_WINE=${GRAVELANTERN_WINE}
+                   ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/e2e/windows_e2e.py
+                   --binary $<TARGET_FILE:gravelantern>)
+  set_tests_properties(end_to_end_windows PROPERTIES TIMEOUT 900)
+endif()
