@@ -36,22 +36,3 @@ if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
   # (its own CMake files name them GTest::gtest and GTest::gtest_main)
 endif()
-
-# The stand-ins for the game and the editor: one program under two names that
-# shows and logs the command line it was given.
-foreach(name blood mapedit)
-  add_executable(standin_${name} tests/windows/StandIn.cpp)
-  set_target_properties(standin_${name} PROPERTIES OUTPUT_NAME ${name}
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
-  target_link_libraries(standin_${name} PRIVATE shell32)
-endforeach()
-
-# The end-to-end set: the program under Wine in tmux, with the stand-ins.
-find_program(PYTHON3 python3)
-if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
-  add_test(NAME end_to_end_windows
-           COMMAND env ${WINE_ENVIRONMENT} GRAVELANTERN_WINE=${GRAVELANTERN_WINE}
-                   ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/e2e/windows_e2e.py
-                   --binary $<TARGET_FILE:gravelantern>)
-  set_tests_properties(end_to_end_windows PROPERTIES TIMEOUT 900)
-endif()

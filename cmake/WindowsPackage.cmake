@@ -1,0 +1,36 @@
+# The Windows build's targets that need the program defined first: the
+# stand-ins and the end-to-end set that drives them, and the players' zip.
+
+# The stand-ins for the game and the editor: one program under two
+# names that shows and logs the command line it was given.
+if(GRAVELANTERN_TESTS)
+  foreach(name blood mapedit)
+    add_executable(standin_${name} tests/windows/StandIn.cpp)
+    set_target_properties(standin_${name} PROPERTIES OUTPUT_NAME ${name}
+                          RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
+    target_link_libraries(standin_${name} PRIVATE shell32)
+  endforeach()
+endif()
+
+# The end-to-end set: the program under Wine in tmux, with the stand-ins.
+find_program(PYTHON3 python3)
+if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
+  add_test(NAME end_to_end_windows
+           COMMAND env ${WINE_ENVIRONMENT} GRAVELANTERN_WINE=${GRAVELANTERN_WINE}
+                   ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/e2e/windows_e2e.py
+                   --binary $<TARGET_FILE:gravelantern>)
+  set_tests_properties(end_to_end_windows PROPERTIES TIMEOUT 900)
+endif()
+
+# The zip for players: the program, the README and the licence, side by side.
+install(TARGETS gravelantern RUNTIME DESTINATION .)
+install(FILES README.md DESTINATION .)
+if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+  install(FILES LICENSE DESTINATION .)
+endif()
+set(CPACK_PACKAGE_NAME gravelantern)
+set(CPACK_PACKAGE_VERSION 1.0)
+set(CPACK_PACKAGE_FILE_NAME gravelantern-1.0-windows-x86_64)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
