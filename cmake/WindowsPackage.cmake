@@ -1,10 +1,10 @@
 # The Windows build's targets that need the program defined first: the
 # stand-ins and the end-to-end set that drives them, and the players' zip.
 
-# The stand-ins for the game and the editor: one program under two
+# The stand-ins for the game, the editor and DOSBox: one program under three
 # names that shows and logs the command line it was given.
 if(GRAVELANTERN_TESTS)
-  foreach(name blood mapedit)
+  foreach(name blood mapedit dosbox)
     add_executable(standin_${name} tests/windows/StandIn.cpp)
     set_target_properties(standin_${name} PROPERTIES OUTPUT_NAME ${name}
                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)

@@ -1,5 +1,5 @@
-// Stand-in for the game and the editor on Windows (built as blood.exe and
-// mapedit.exe): shows what the browser handed over, then waits for Enter.
+// Stand-in for the game, the editor and DOSBox on Windows (built as blood.exe,
+// mapedit.exe and dosbox.exe): shows what it was handed, then waits for Enter.
 // Arguments are only ever printed or used as file names, never run.
 //
 // With GRAVELANTERN_STANDIN_LOG set it also appends a record to that file
