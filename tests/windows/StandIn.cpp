@@ -60,7 +60,8 @@ std::wstring ConsoleModes() {
   return text.empty() ? L"raw" : text.substr(0, text.size() - 1);
 }
 
-void Log(const std::wstring& name, const std::wstring& line, const std::vector<std::wstring>& args) {
+void Log(const std::wstring& name, const std::wstring& line,
+         const std::vector<std::wstring>& args) {
   wchar_t logPath[MAX_PATH];
   if (GetEnvironmentVariableW(L"GRAVELANTERN_STANDIN_LOG", logPath, MAX_PATH) == 0) return;
   wchar_t cwd[MAX_PATH];
