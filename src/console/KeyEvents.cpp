@@ -3,6 +3,7 @@
 #include "console/KeyEvents.h"
 
 #include <array>
+#include <utility>
 
 #include "console/Keys.h"
 
@@ -28,6 +29,9 @@ constexpr std::array<ExtendedKey, 23> ExtendedKeys{{
 }};
 // clang-format on
 
+constexpr std::pair<std::uint16_t, std::string_view> CharacterKeys[] = {
+    {0x1B, EscapeKey}, {0x0D, "\r"}, {0x08, "\b"}, {0x09, "\t"}};
+
 constexpr std::uint16_t VirtualTab = 0x09;
 constexpr std::uint32_t AltKeys = 0x0001 | 0x0002;   // right and left Alt
 constexpr std::uint32_t CtrlKeys = 0x0004 | 0x0008;  // right and left Ctrl
@@ -48,7 +52,14 @@ std::string KeyTextOfEvent(const ConsoleKeyEvent& event) {
   const bool alt = (event.controlKeys & AltKeys) != 0;
   const bool ctrl = (event.controlKeys & CtrlKeys) != 0;
   if (alt && !ctrl) return {};
-  if (event.character == 0 || event.character >= 128) return {};
+  // Some consoles (Wine's) report these keys without their character.
+  if (event.character == 0) {
+    for (const auto& [virtualKey, text] : CharacterKeys) {
+      if (virtualKey == event.virtualKey) return std::string(text);
+    }
+    return {};
+  }
+  if (event.character >= 128) return {};
   return std::string(1, static_cast<char>(event.character));
 }
 

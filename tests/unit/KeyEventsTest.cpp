@@ -44,6 +44,8 @@ const std::vector<EventCase> EventCases = {
     {"Shift+P", {true, 1, 0x50, u'P', Shift}, "P"},
     {"backslash", {true, 1, 0xDC, u'\\', NumLock}, "\\"},
     {"Escape", {true, 1, 0x1B, 27, 0}, "\x1b"},
+    {"Escape as Wine reports it, without its character", {true, 1, 0x1B, 0, 0}, "\x1b"},
+    {"Enter without its character", {true, 1, 0x0D, 0, 0}, "\r"},
     {"Enter", {true, 1, 0x0D, u'\r', 0}, "\r"},
     {"Backspace", {true, 1, 0x08, 8, 0}, "\b"},
     {"Ctrl+C, processed input off", {true, 1, 0x43, 3, LeftCtrl}, "\x03"},
