@@ -1,0 +1,398 @@
+// The Windows console: the same frame diff sent as VT sequences, or, where the
+// console does not process them, the cells written through its own cell API;
+// key events read as key texts; one restore of its modes on every way out.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/KeyEvents.h"
+#include "console/Renderer.h"
+#include "console/Terminal.h"
+#include "console/TextScreen.h"
+
+namespace {
+
+constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
+// What a program can leave behind that would scramble the cells: a scroll
+// region, origin or insert mode, another character set.
+constexpr std::string_view ClearChildModes = "\x1b[r\x1b[?6l\x1b[4l\x1b(B";
+// Colours off, autowrap on, the user's own cursor shape, cursor shown.
+constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
+constexpr std::string_view ChildCursorModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
+constexpr std::string_view WipeSequence = "\x1b[0m\x1b[H\x1b[2J";
+constexpr WORD PlainAttribute = 7;
+
+HANDLE input = INVALID_HANDLE_VALUE;
+HANDLE output = INVALID_HANDLE_VALUE;
+DWORD originalInput = 0;
+DWORD originalOutput = 0;
+UINT originalCodePage = 0;
+CONSOLE_CURSOR_INFO originalCursor{};
+std::atomic<bool> consoleTaken{false};
+std::atomic<bool> handedOver{false};  // a started program has the console
+bool sequences = true;                // the console processes VT sequences
+COORD origin{};                       // the window's top-left cell in the buffer
+CellBuffer shown{};
+bool repaint = true;      // the next present draws every cell
+bool clearFirst = false;  // and wipes what others left around the 80x25 first
+bool resized = false;
+bool tooSmall = false;
+COORD shrunkTo{};
+std::string pendingBytes;  // key bytes read but not yet handed out
+
+// Text goes out as UTF-16, whatever the console's code page.
+void WriteAll(std::string_view text) {
+  if (text.empty()) return;
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+  const wchar_t* at = wide.data();
+  DWORD left = static_cast<DWORD>(wide.size());
+  while (left > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(output, at, left, &written, nullptr) || written == 0) return;
+    at += written;
+    left -= written;
+  }
+}
+
+std::string FormatMove(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+bool WindowSize(COORD& size) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output, &info)) return false;
+  size.X = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+  size.Y = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  return true;
+}
+
+bool IsTooSmall(COORD& size) {
+  return WindowSize(size) && (size.X < ScreenColumns || size.Y < ScreenRows);
+}
+
+void TakeOrigin() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output, &info)) origin = {info.srWindow.Left, info.srWindow.Top};
+}
+
+COORD CellAt(int row, int column) {
+  return {static_cast<SHORT>(origin.X + column - 1), static_cast<SHORT>(origin.Y + row - 1)};
+}
+
+// Some consoles accept the VT mode but show the sequences as text (Wine's
+// does): a cursor move tells them apart, and they get the cells instead.
+bool ProcessesSequences() {
+  WriteAll("\x1b[2;3H");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  return GetConsoleScreenBufferInfo(output, &info) && info.dwCursorPosition.X == 2 &&
+         info.dwCursorPosition.Y == info.srWindow.Top + 1;
+}
+
+// The DOS attribute byte is the console's own: blue, green, red and bright in
+// the low four bits, the background above them. The blink bit shows as a
+// bright background, as on DOS with blinking turned off.
+bool PresentCells(bool full) {
+  bool any = false;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    auto at = [row](int column) {
+      return static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+    };
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const std::size_t i = at(column);
+      if (full || shown[i] != Screen.cells[i] || shown[i + 1] != Screen.cells[i + 1]) {
+        if (first == 0) first = column;
+        last = column;
+      }
+    }
+    if (first == 0) continue;
+    CHAR_INFO cells[ScreenColumns];
+    for (int column = first; column <= last; ++column) {
+      const std::size_t i = at(column);
+      const char code = static_cast<char>(Screen.cells[i]);
+      wchar_t glyph = L' ';
+      if (code != 0) MultiByteToWideChar(437, MB_USEGLYPHCHARS, &code, 1, &glyph, 1);
+      cells[column - first].Char.UnicodeChar = glyph;
+      cells[column - first].Attributes = Screen.cells[i + 1];
+    }
+    const COORD from = CellAt(row, first);
+    const COORD to = CellAt(row, last);
+    SMALL_RECT area{from.X, from.Y, to.X, to.Y};
+    WriteConsoleOutputW(output, cells, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0},
+                        &area);
+    any = true;
+  }
+  return any;
+}
+
+void WipeCells() {
+  COORD size{};
+  if (!WindowSize(size)) return;
+  for (SHORT row = 0; row < size.Y; ++row) {
+    DWORD done = 0;
+    const COORD at{origin.X, static_cast<SHORT>(origin.Y + row)};
+    FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(size.X), at, &done);
+    FillConsoleOutputAttribute(output, PlainAttribute, static_cast<DWORD>(size.X), at, &done);
+  }
+}
+
+void ShowCursor(bool visible) {
+  CONSOLE_CURSOR_INFO cursor = originalCursor;
+  cursor.bVisible = visible ? TRUE : FALSE;
+  SetConsoleCursorInfo(output, &cursor);
+}
+
+// The console cursor where the next text would go. From the pending column
+// that is the start of the next row, so a prompt lands under the text.
+void PlaceCursorAtWritingPosition() {
+  const int row = Screen.row >= 1 && Screen.row <= ScreenRows ? Screen.row : ScreenRows;
+  const bool pending = Screen.column >= PendingColumn;
+  const int column = pending ? ScreenColumns : std::max(Screen.column, 1);
+  if (sequences) {
+    WriteAll(FormatMove(row, column) + (pending ? "\r\n" : ""));
+    return;
+  }
+  SetConsoleTextAttribute(output, PlainAttribute);
+  SetConsoleCursorPosition(output, CellAt(row, column));
+  if (pending) WriteAll("\r\n");
+}
+
+// Keys go to the program, not to the console: no line editing, no echo, no
+// Ctrl+C handling of its own, no selection with the mouse.
+void TakeConsoleModes() {
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  SetConsoleMode(output, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                             DISABLE_NEWLINE_AUTO_RETURN);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+void GiveBackConsoleModes() {
+  SetConsoleMode(input, originalInput);
+  SetConsoleMode(output, originalOutput);
+  if (originalCodePage != 0) SetConsoleOutputCP(originalCodePage);
+}
+
+// Idempotent; also run from the console's control thread.
+void RestoreConsole() {
+  if (!consoleTaken.exchange(false)) return;
+  if (sequences) WriteAll("\x1b[0m");
+  PlaceCursorAtWritingPosition();
+  if (sequences) {
+    WriteAll(GiveBackModes);
+  } else {
+    SetConsoleCursorInfo(output, &originalCursor);
+  }
+  GiveBackConsoleModes();
+}
+
+void RestoreAtExit() { RestoreConsole(); }
+
+// Ctrl+C and Ctrl+Break reach the program as the break key, read in turn
+// with the other keys; closing the window or ending the session ends it.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    // While a started program runs, the break is that program's business.
+    if (handedOver) return TRUE;
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = TRUE;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.wVirtualKeyCode = 'C';
+    record.Event.KeyEvent.uChar.UnicodeChar = 3;
+    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    DWORD written = 0;
+    WriteConsoleInputW(input, &record, 1, &written);
+    return TRUE;
+  }
+  RestoreConsole();
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+[[noreturn]] void Refuse(const char* why) {
+  std::fprintf(stderr, "gravelantern: %s\n", why);
+  std::exit(1);
+}
+
+// One line at the top-left, cut to the console's width.
+void ShowSmallConsoleNotice() {
+  char text[96];
+  const int n = std::snprintf(text, sizeof text, "Console too small: 80x25 needed, %dx%d here",
+                              shrunkTo.X, shrunkTo.Y);
+  const std::size_t width = static_cast<std::size_t>(std::max<SHORT>(shrunkTo.X, 0));
+  const std::string line(text, std::min(static_cast<std::size_t>(std::max(n, 0)), width));
+  if (sequences) {
+    WriteAll(std::string(WipeSequence) + line);
+    return;
+  }
+  WipeCells();
+  const std::wstring wide(line.begin(), line.end());
+  DWORD done = 0;
+  WriteConsoleOutputCharacterW(output, wide.data(), static_cast<DWORD>(wide.size()), origin, &done);
+}
+
+// Reads the waiting console events into key bytes; false when none waited.
+bool ReadEvents() {
+  DWORD waiting = 0;
+  if (!GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
+  INPUT_RECORD records[64];
+  DWORD got = 0;
+  if (!ReadConsoleInputW(input, records, 64, &got)) {
+    // The console has gone away: nobody can press a key any more.
+    RestoreConsole();
+    ExitProcess(0);
+  }
+  for (DWORD i = 0; i < got; ++i) {
+    const INPUT_RECORD& r = records[i];
+    if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+    if (r.EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+    const ConsoleKeyEvent event{k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
+                                static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
+    const std::string bytes = DecoderBytesOfKey(KeyTextOfEvent(event));
+    for (WORD n = 0; n < std::max<WORD>(k.wRepeatCount, 1); ++n) pendingBytes += bytes;
+  }
+  return true;
+}
+
+}  // namespace
+
+void OpenTerminal() {
+  input = GetStdHandle(STD_INPUT_HANDLE);
+  output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!GetConsoleMode(input, &originalInput) || !GetConsoleMode(output, &originalOutput)) {
+    Refuse("needs a console (standard input and output must both be one)");
+  }
+  COORD size{};
+  if (IsTooSmall(size)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "needs a console of at least 80x25 (this one is %dx%d)", size.X,
+                  size.Y);
+    Refuse(why);
+  }
+  if (!SetConsoleMode(output, originalOutput | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    SetConsoleMode(output, originalOutput);
+    Refuse("needs a console that understands VT sequences (Windows 10 or later)");
+  }
+  originalCodePage = GetConsoleOutputCP();
+  GetConsoleCursorInfo(output, &originalCursor);
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  std::atexit(RestoreAtExit);
+  TakeConsoleModes();
+  consoleTaken = true;
+  sequences = ProcessesSequences();
+  TakeOrigin();
+  if (sequences) {
+    WriteAll(TakeModes);
+    WriteAll(WipeSequence);
+  } else {
+    ShowCursor(false);
+    WipeCells();
+  }
+  repaint = true;
+  clearFirst = false;
+}
+
+bool PresentScreen() {
+  if (resized) {
+    resized = false;
+    InvalidateTerminal();
+    tooSmall = IsTooSmall(shrunkTo);
+    TakeOrigin();
+  }
+  // Cells past the edge of a smaller console would pile up on its last row
+  // and column; a notice stands in until it is large enough again.
+  if (tooSmall) {
+    const bool notice = clearFirst;
+    if (notice) ShowSmallConsoleNotice();
+    clearFirst = false;
+    repaint = true;
+    return notice;
+  }
+  bool any = false;
+  if (sequences) {
+    std::string out;
+    if (clearFirst) out = WipeSequence;
+    out += RenderChanges(shown, Screen.cells, repaint);
+    WriteAll(out);
+    any = !out.empty();
+  } else {
+    if (clearFirst) WipeCells();
+    any = PresentCells(repaint) || clearFirst;
+  }
+  repaint = false;
+  clearFirst = false;
+  shown = Screen.cells;
+  return any;
+}
+
+void InvalidateTerminal() {
+  repaint = true;
+  clearFirst = true;
+}
+
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 0));
+  for (;;) {
+    while (pendingBytes.empty() && ReadEvents()) {
+      if (resized) PresentScreen();  // a resize repaints even during a key wait
+    }
+    if (!pendingBytes.empty()) {
+      const std::size_t n = std::min(size, pendingBytes.size());
+      pendingBytes.copy(buffer, n);
+      pendingBytes.erase(0, n);
+      return n;
+    }
+    DWORD wait = INFINITE;
+    if (timeoutMs >= 0) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline) return 0;
+      wait = static_cast<DWORD>(deadline - now);
+    }
+    WaitForSingleObject(input, wait);
+  }
+}
+
+void PauseTerminal(int milliseconds) { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+void SuspendTerminal() {
+  PresentScreen();
+  handedOver = true;
+  const int row = std::clamp(Screen.row, 1, ScreenRows);
+  const int column = std::clamp(Screen.column, 1, ScreenColumns);
+  if (sequences) {
+    WriteAll("\x1b[0m" + FormatMove(row, column) + std::string(ChildCursorModes));
+  } else {
+    SetConsoleTextAttribute(output, PlainAttribute);
+    SetConsoleCursorPosition(output, CellAt(row, column));
+    ShowCursor(true);
+  }
+  GiveBackConsoleModes();
+}
+
+void ResumeTerminal() {
+  TakeConsoleModes();
+  handedOver = false;
+  if (sequences) {
+    WriteAll(ClearChildModes);
+    WriteAll(TakeModes);
+  } else {
+    ShowCursor(false);
+  }
+  TakeOrigin();
+  InvalidateTerminal();
+}
+
+void CloseTerminalAndExit(int status) {
+  PresentScreen();
+  RestoreConsole();
+  std::exit(status);
+}
