@@ -1,8 +1,13 @@
 # The Windows console build (cross-built with cmake/mingw-w64-x86_64.cmake):
-# the *Win.cpp files are the host side of the seams, and the test programs run
-# under Wine in a private prefix of the build directory.
+# the *Win.cpp files are the host side of the seams in place of the POSIX
+# ones, and the test programs run under Wine in a private prefix.
 
-file(GLOB_RECURSE REAL_SOURCES CONFIGURE_DEPENDS src/*Win.cpp)
+# The host side of the seams: the console and the program start in place of
+# the POSIX ones, and the host's files for the core (the tests use them too).
+set(REAL_SOURCES ${CMAKE_SOURCE_DIR}/src/console/TerminalWin.cpp
+                 ${CMAKE_SOURCE_DIR}/src/host/ProgramStartWin.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX ".*Posix\\.cpp$")
+list(APPEND CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/console/HostFilesWin.cpp)
 
 # One self-contained program: a player copies the .exe and nothing else, so no
 # runtime DLL of the compiler may be needed beside the system's own.
