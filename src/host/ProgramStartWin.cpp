@@ -1,0 +1,75 @@
+// Starts a Windows program found by the interpreter with the console handed
+// over and waits for it. The argument vector is quoted into the one command
+// line Windows passes on, and never goes through cmd.exe.
+#include <windows.h>
+
+#include "console/Stop.h"
+#include "console/Terminal.h"
+#include "host/CommandLineQuoting.h"
+#include "host/ProgramStart.h"
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
+  return out;
+}
+
+bool EndsWith(const std::string& path, std::string_view ext) {
+  if (path.size() < ext.size()) return false;
+  for (std::size_t i = 0; i < ext.size(); ++i) {
+    char c = path[path.size() - ext.size() + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != ext[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                  ProgramOutput output) {
+  // CreateProcessW would hand a batch file to cmd.exe, which reads &, | and
+  // % in its arguments as commands.
+  if (EndsWith(path, ".BAT") || EndsWith(path, ".CMD")) return false;
+  const std::wstring application = Wide(path);
+  std::wstring line = Wide(QuoteCommandLine(arguments));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  HANDLE sink = INVALID_HANDLE_VALUE;
+  if (output == ProgramOutput::Discarded) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    sink = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (sink != INVALID_HANDLE_VALUE) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+      startup.hStdOutput = sink;
+      startup.hStdError = sink;
+    }
+  }
+
+  PROCESS_INFORMATION process{};
+  SuspendTerminal();
+  const BOOL started = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr,
+                                      sink != INVALID_HANDLE_VALUE ? TRUE : FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  const DWORD error = GetLastError();
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (sink != INVALID_HANDLE_VALUE) CloseHandle(sink);
+  ResumeTerminal();
+
+  if (!started && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)) {
+    StopWithError("Out of memory");
+  }
+  return started != 0;
+}
