@@ -20,8 +20,34 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 set(GRAVELANTERN_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "Private Wine prefix for the Windows test programs")
 find_program(GRAVELANTERN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# The unit tests whose fixtures need what only a POSIX host has: two files
+# whose names differ only in case, symbolic links, permission bits, or
+# stand-in programs that are executable files found on a PATH split at
+# colons, and COMSPEC. Their behaviour is the Linux build's; the Windows
+# side of it is checked by the end-to-end set.
+set(POSIX_ONLY_TESTS
+    FileChannelsTest.EveryListedNameOpensTheFileItStandsFor
+    FileChannelsTest.CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened
+    DirListingTest.TheCutYieldsExactlyTheListedMaps
+    DirListingTest.NamesADosDriveCannotShowBecomeUniqueAliases
+    CommandShellTest.EchoRedirectionWithAndWithoutBlanks
+    DirectoryNamesTest.FollowEveryKindOfChangeMadeByOthers
+    FileChannelsTest.ReadOnlyOutputIsAnAccessError
+    PositionTest.FileWithoutReadPermissionStartsOnTheFirstCell
+    PlayLaunchTest.AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode
+    CommandShellTest.MapNamesReachProgramsAsPlainArguments
+    CommandShellTest.ProgramsAreFoundCaseInsensitivelyHereThenOnPath
+    CommandShellTest.AProgramTheHostWillNotStartIsAnsweredByTheInterpreter
+    CommandShellTest.ComspecGetsSlashCAndTheLine
+    CommandShellTest.ACommandEndingOnRow25LeavesALineEnd
+    QuickPlayTest.HandsTheWholeEntryOverAndSavesNothing
+    ShellCharacters/QuickPlayPlainNames.*
+    Keys/PlayLaunchVariants.*)
+list(JOIN POSIX_ONLY_TESTS ":" POSIX_ONLY_FILTER)
+
 if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)
-  set(WINE_ENVIRONMENT WINEPREFIX=${GRAVELANTERN_WINEPREFIX} WINEDEBUG=-all)
+  set(WINE_ENVIRONMENT WINEPREFIX=${GRAVELANTERN_WINEPREFIX} WINEDEBUG=-all
+                       GTEST_FILTER=-${POSIX_ONLY_FILTER})
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE})
   add_custom_command(OUTPUT ${GRAVELANTERN_WINEPREFIX}/system.reg
                      COMMAND env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE} wineboot -i

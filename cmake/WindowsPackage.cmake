@@ -12,6 +12,13 @@ if(GRAVELANTERN_TESTS)
   endforeach()
 endif()
 
+# The shared tests set up their fixtures with a few POSIX calls.
+foreach(program test_support ${TEST_PROGRAMS})
+  if(TARGET ${program})
+    target_compile_options(${program} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/windows/PosixCompat.h)
+  endif()
+endforeach()
+
 # The end-to-end set: the program under Wine in tmux, with the stand-ins.
 find_program(PYTHON3 python3)
 if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
