@@ -19,6 +19,23 @@ if ! printf '%s\n' "${sources[@]}" | xargs -P"$(nproc)" -n4 "$tidy" -p build --q
   failed+=(clang-tidy)
 fi
 
+# The Windows side of the seams, with the flags of the cross-build, where the
+# cross compiler is installed (clang needs its target and its C++ headers).
+mapfile -t windows < <(git ls-files 'src/*Win.cpp')
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DGRAVELANTERN_WERROR=ON >/dev/null
+  target=(--extra-arg=--target=x86_64-w64-mingw32)
+  while read -r dir; do
+    target+=(--extra-arg=-isystem"$dir")
+  done < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
+             sed -n '/<...> search starts here/,/End of search list/p' | sed -n 's/^ \(.*c++.*\)/\1/p;s/^ \(.*mingw32\/include\)$/\1/p')
+  if ! "$tidy" -p build-windows --quiet "${target[@]}" "${windows[@]}" 2>/dev/null \
+        > build-windows/clang-tidy.log; then
+    grep -E 'error:|warning:' -A3 build-windows/clang-tidy.log || cat build-windows/clang-tidy.log
+    failed+=(clang-tidy-windows)
+  fi
+fi
+
 if ! cppcheck --enable=warning,performance,portability --error-exitcode=1 --std=c++20 \
       --inline-suppr --quiet -j"$(nproc)" \
       -I src src/; then
@@ -31,4 +48,4 @@ if ! "$format" --dry-run -Werror "${all[@]}"; then
 fi
 
 [ ${#failed[@]} -eq 0 ] || { echo "lint: FAILED: ${failed[*]}"; exit 1; }
-echo "lint: clang-tidy, cppcheck and clang-format clean (${#sources[@]} sources, ${#all[@]} files)"
+echo "lint: clang-tidy, cppcheck and clang-format clean (${#sources[@]} + ${#windows[@]} sources, ${#all[@]} files)"

@@ -53,7 +53,10 @@ void TakeError() {
   }
 }
 
-HANDLE AsHandle(HostFile file) { return reinterpret_cast<HANDLE>(file); }
+// The seam keeps a handle as its integer, as POSIX keeps a descriptor.
+HANDLE AsHandle(HostFile file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -69,8 +72,8 @@ bool IsExtension(std::string_view name, std::string_view ext) {
 
 // A name's attributes, those of the file a link leads to.
 bool TargetAttributes(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
-  const HANDLE h = CreateFileW(Wide(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileW(Wide(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(h, &info) != 0;
   CloseHandle(h);
@@ -94,7 +97,7 @@ HostFile OpenHostFile(const std::string& name, HostAccess access) {
     disposition = OPEN_ALWAYS;
   }
   if (access != HostAccess::Read) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-  const HANDLE h =
+  HANDLE h =
       CreateFileW(Wide(name).c_str(), rights, ShareAll, nullptr, disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     TakeError();
@@ -240,8 +243,8 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
 bool HostEntryExists(const std::string& name) {
   if (name.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW(Wide(name).c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = FindFirstFileExW(Wide(name).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return Utf8(found.cFileName) == name.substr(name.find_last_of("/\\") + 1);
@@ -263,8 +266,8 @@ std::vector<std::string> HostDirectoryEntries(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = Wide(dir) + L"\\*";
-  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring_view name = found.cFileName;
@@ -297,8 +300,8 @@ bool IsHostProgramImage(const std::string& path) {
   if (header[0] != 'M' || header[1] != 'Z') return false;
   DWORD offset = 0;
   for (int i = 3; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(header[0x3C + i]);
-  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   char signature[4] = {};
   DWORD got = 0;
@@ -354,8 +357,8 @@ std::string HostDirectoryOf(const std::string& path) {
 }
 
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
-  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   DWORD got = 0;
   if (!ReadFile(h, buffer, static_cast<DWORD>(size), &got, nullptr)) got = 0;
