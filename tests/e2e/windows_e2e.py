@@ -287,6 +287,59 @@ def _(t):
     expect_equal(sorted(os.listdir(t.bin)), ["blood.exe", "mapedit.exe"], "the stand-in directory")
 
 
+KEY_WAIT = "Press any key to continue . . ."
+
+
+@case("programs: a blood.bat on PATH is never run: Bad command or file name, a key, the page")
+def _(t):
+    for name in ("blood.exe", "mapedit.exe"):
+        (t.bin / name).unlink()
+    ran = t.root / "ran.txt"
+    (t.bin / "blood.bat").write_bytes(f"echo ran > {windows_path(ran)}\r\n".encode())
+    start_small(t, column=1)
+    t.type("\\")
+    t.eventually(lambda s: (s.expect_row(4, "Bad command or file name"),
+                            s.expect_text(5, 1, KEY_WAIT)), "the interpreter's answer")
+    t.type("x")
+    t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+    time.sleep(0.5)
+    expect_true(not ran.exists(), "blood.bat was run")
+
+
+@case("programs: a DOS BLOOD.EXE of the game directory runs under dosbox.exe from PATH")
+def _(t):
+    shutil.copy(Path(t.binary).parent / "standins" / "dosbox.exe", t.bin / "dosbox.exe")
+    (t.bin / "blood.exe").unlink()
+    small_game(t, column=1)
+    t.write("BLOOD.EXE", b"MZ" + bytes(62))  # a DOS header, no Windows program after it
+    t.start()
+    t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+    t.type("p")
+    [rec] = t.wait_records(1)
+    expect_equal(rec["name"], "dosbox", "program started")
+    expect_equal(rec["args"], ["-c", "mount -u c", "-c", f'mount c "{windows_path(t.game)}"',
+                               "-c", "c:", "-c", "blood -ini zok!temp.ini", "-c", "exit"],
+                 "DOSBox's arguments")
+    t.keys("Enter")
+    t.browser(1, 1, 3, 1, 0, True, SMALL_SIZES["CASTLE.MAP"])
+
+
+@case("stop: a map removed behind the program's back: File not found, a key ends it")
+def _(t):
+    start_small(t)
+    before = t.read("position.zok")
+    os.remove(t.game / "ARENA.MAP")
+    t.wait_for(lambda s: s.find("File not found") and s.find("Hit any key to return to system"),
+               "the stop message")
+    deadline = time.monotonic() + e2e.WAIT_SECONDS
+    while not any(f"EXIT{t.runs}=" in line for line in t.screen().lines):
+        expect_true(time.monotonic() < deadline, "the program did not end after a key")
+        t.type("x")
+        time.sleep(0.3)
+    t.wait_exit()
+    expect_equal(t.read("position.zok"), before, "position.zok is not saved")
+
+
 # --- files --------------------------------------------------------------------------
 
 
