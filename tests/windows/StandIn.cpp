@@ -100,7 +100,9 @@ void WaitForEnter() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   char byte = 0;
   DWORD got = 0;
-  while (ReadFile(in, &byte, 1, &got, nullptr) && got == 1 && byte != '\n' && byte != '\r') {
+  // The whole line, its CR LF included: what is left would end the next
+  // program's wait at once.
+  while (ReadFile(in, &byte, 1, &got, nullptr) && got == 1 && byte != '\n') {
   }
 }
 
