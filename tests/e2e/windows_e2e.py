@@ -242,7 +242,9 @@ class ActionTest(WineCase):
                 [rec] = t.wait_records(1)
                 self.assertEqual(rec["name"], "blood", "program started")
                 self.assertEqual(rec["args"], args, "blood's arguments as it reads them")
-                self.assertTrue(rec["line"].endswith(" " + " ".join(args)), rec["line"])
+                program, _, rest = rec["line"].partition(" ")
+                self.assertEqual((program.lower(), rest), ('"blood"', " ".join(args)),
+                                 "the command line as received")
                 self.assertEqual(rec["cwd"], windows_path(t.game), "blood's working directory")
                 self.assertEqual(rec["console"], ["line", "echo", "processed"],
                                  "console modes handed to blood")
@@ -263,6 +265,8 @@ class ActionTest(WineCase):
                 t.type("\\")
                 records = t.wait_records(cell + 1)
                 self.assertEqual(records[-1]["args"], ["-map", name], f"blood's arguments for {name}")
+                self.assertEqual(records[-1]["line"].partition(" ")[2], f"-map {name}",
+                                 "the command line")
                 t.leave_standin()
             self.assertEqual(sorted(os.listdir(t.bin)), ["blood.exe", "mapedit.exe"],
                              "the stand-in directory")
@@ -306,22 +310,27 @@ class ActionTest(WineCase):
             time.sleep(0.5)
             self.assertFalse(ran.exists(), "blood.bat was run")
 
-    def test_a_dos_blood_exe_of_the_game_directory_runs_under_dosbox_exe(self):
-        with self.world() as t:
-            shutil.copy(t.standins / "dosbox.exe", t.bin / "dosbox.exe")
-            (t.bin / "blood.exe").unlink()
-            small_game(t, column=1)
-            t.write("BLOOD.EXE", b"MZ" + bytes(62))  # a DOS header, no Windows program after it
-            t.start()
-            t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
-            t.type("p")
-            [rec] = t.wait_records(1)
-            self.assertEqual(rec["name"], "dosbox", "program started")
-            self.assertEqual(rec["args"], ["-c", "mount -u c", "-c", f'mount c "{windows_path(t.game)}"',
-                                           "-c", "c:", "-c", "blood -ini zok!temp.ini", "-c", "exit"],
-                             "DOSBox's arguments")
-            t.keys("Enter")
-            t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
+    def test_dos_programs_of_the_game_directory_run_under_dosbox_exe(self):
+        """A BLOOD.EXE with a DOS header and no Windows program after it, and a
+        BLOOD.BAT, which DOS runs, not cmd.exe."""
+        for program, data, command in [
+                ("BLOOD.EXE", b"MZ" + bytes(62), "blood -ini zok!temp.ini"),
+                ("BLOOD.BAT", b"blood.exe %1 %2\r\n", "call blood -ini zok!temp.ini")]:
+            with self.subTest(program=program), self.world() as t:
+                shutil.copy(t.standins / "dosbox.exe", t.bin / "dosbox.exe")
+                (t.bin / "blood.exe").unlink()
+                small_game(t, column=1)
+                t.write(program, data)
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
+                t.type("p")
+                [rec] = t.wait_records(1)
+                self.assertEqual(rec["name"], "dosbox", "program started")
+                self.assertEqual(rec["args"], ["-c", "mount -u c", "-c",
+                                               f'mount c "{windows_path(t.game)}"', "-c", "c:",
+                                               "-c", command, "-c", "exit"], "DOSBox's arguments")
+                t.keys("Enter")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
 
 
 class HelpAndEndTest(WineCase):
