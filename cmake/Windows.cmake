@@ -41,8 +41,9 @@ set(POSIX_ONLY_TESTS
     CommandShellTest.ComspecGetsSlashCAndTheLine
     CommandShellTest.ACommandEndingOnRow25LeavesALineEnd
     QuickPlayTest.HandsTheWholeEntryOverAndSavesNothing
-    ShellCharacters/QuickPlayPlainNames.*
-    Keys/PlayLaunchVariants.*)
+    QuickPlayTest.PlainNamesReachBloodAndMapeditAsTheName
+    PlayLaunchTest.ShowsTheReportRunsTheGameAndComesBack
+    DosProgramTest.*)
 list(JOIN POSIX_ONLY_TESTS ":" POSIX_ONLY_FILTER)
 
 if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)
