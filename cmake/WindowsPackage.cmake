@@ -31,10 +31,7 @@ endif()
 
 # The zip for players: the program, the README and the licence, side by side.
 install(TARGETS gravelantern RUNTIME DESTINATION .)
-install(FILES README.md DESTINATION .)
-if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-  install(FILES LICENSE DESTINATION .)
-endif()
+install(FILES README.md LICENSE DESTINATION .)
 set(CPACK_PACKAGE_NAME gravelantern)
 set(CPACK_PACKAGE_VERSION 1.0)
 set(CPACK_PACKAGE_FILE_NAME gravelantern-1.0-windows-x86_64)
