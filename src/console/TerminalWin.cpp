@@ -339,7 +339,11 @@ void InvalidateTerminal() {
   clearFirst = true;
 }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
+// The idle wait is a wait on the console's input handle, which key, resize,
+// focus and mouse events all signal. There is no directory change notice to
+// wake it on Windows: wakeFd is always -1 here.
+std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
+  (void)wakeFd;
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 0));
   for (;;) {
     while (pendingBytes.empty() && ReadEvents()) {
@@ -360,6 +364,8 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs) {
     WaitForSingleObject(input, wait);
   }
 }
+
+long long TerminalClockMs() { return static_cast<long long>(GetTickCount64()); }
 
 void PauseTerminal(int milliseconds) { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
