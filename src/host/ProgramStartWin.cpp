@@ -3,6 +3,8 @@
 // line Windows passes on, and never goes through cmd.exe.
 #include <windows.h>
 
+#include <cerrno>
+
 #include "console/Stop.h"
 #include "console/Terminal.h"
 #include "host/CommandLineQuoting.h"
@@ -29,13 +31,24 @@ bool EndsWith(const std::string& path, std::string_view ext) {
   return true;
 }
 
+// Why Windows would not start the file, as the errno the interpreter names.
+int StartError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH: return ENOEXEC;
+    default: return EACCES;
+  }
+}
+
 }  // namespace
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  ProgramOutput output) {
+ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
+                                ProgramOutput output) {
   // CreateProcessW would hand a batch file to cmd.exe, which reads &, | and
   // % in its arguments as commands.
-  if (EndsWith(path, ".BAT") || EndsWith(path, ".CMD")) return false;
+  if (EndsWith(path, ".BAT") || EndsWith(path, ".CMD")) return {false, EACCES};
   const std::wstring application = Wide(path);
   std::wstring line = Wide(QuoteCommandLine(arguments));
 
@@ -71,5 +84,6 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& argum
   if (!started && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)) {
     StopWithError("Out of memory");
   }
-  return started != 0;
+  if (!started) return {false, StartError(error)};
+  return {true, 0};
 }

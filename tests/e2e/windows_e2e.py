@@ -294,8 +294,8 @@ class ActionTest(WineCase):
                 self.assertIn(name.ljust(16) + "\r\n", text, "the map list")
 
     def test_a_blood_bat_on_path_is_never_run(self):
-        """Only cmd.exe runs a batch file: the interpreter answers Bad command
-        or file name, waits for a key, and the page comes back."""
+        """Only cmd.exe runs a batch file: the interpreter says it cannot run
+        it, waits for a key, and the page comes back."""
         with self.world() as t:
             for name in ("blood.exe", "mapedit.exe"):
                 (t.bin / name).unlink()
@@ -303,7 +303,7 @@ class ActionTest(WineCase):
             (t.bin / "blood.bat").write_bytes(f"echo ran > {windows_path(ran)}\r\n".encode())
             start_small(t, column=1)
             t.type("\\")
-            t.wait_for(lambda s: s.find("Bad command or file name") and s.find(KEY_WAIT),
+            t.wait_for(lambda s: s.find("Cannot run ") and s.find("blood.bat") and s.find(KEY_WAIT),
                        "the interpreter's answer")
             t.type("x")
             t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
