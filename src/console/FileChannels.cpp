@@ -506,8 +506,7 @@ void WriteDataLine(int channel, float value, std::source_location at) {
 
 std::string CurrentDate() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = HostLocalTime(now);
   char text[48];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year + 1900);
