@@ -21,7 +21,9 @@ set(GRAVELANTERN_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "Private Wine prefix for the Windows test programs")
 find_program(GRAVELANTERN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 # The unit tests whose fixtures need what only a POSIX host has: two files
-# whose names differ only in case, symbolic links, permission bits, or
+# whose names differ only in case, symbolic links, permission bits and the
+# umask, a file size limit, sparse files of a terabyte, a name that goes at
+# once when an open file is removed (Windows removes it at the close), or
 # stand-in programs that are executable files found on a PATH split at
 # colons, and COMSPEC. Their behaviour is the Linux build's; the Windows
 # side of it is checked by the end-to-end set.
@@ -43,7 +45,17 @@ set(POSIX_ONLY_TESTS
     QuickPlayTest.HandsTheWholeEntryOverAndSavesNothing
     QuickPlayTest.PlainNamesReachBloodAndMapeditAsTheName
     PlayLaunchTest.ShowsTheReportRunsTheGameAndComesBack
-    DosProgramTest.*)
+    DosProgramTest.*
+    PositionTest.AHugeFileIsReadOnlyAsFarAsThreeNumbersReach
+    PageViewTest.LongSizeFiguresStayInsideTheStatusLine
+    FileChannelsTest.AWrittenFileReplacesALinkAndLeavesWhatItNamed
+    FileChannelsTest.AWriteCutShortKeepsThePreviousFileAndLeavesNothingBeside
+    FileChannelsTest.PartialFilesAreRemovedWhileTheTargetsStay
+    FileChannelsTest.ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn
+    CommandShellTest.DelRemovesExactlyOneFileOfTheCurrentDirectory
+    CommandShellTest.RedirectionReplacesALinkAndStopsOnAFileItCannotMake
+    CommandShellTest.OptionWordsPassAsTypedBesideFilesOfTheirName
+    CommandShellTest.AProgramFoundButNotRunIsNamedWithTheReason)
 list(JOIN POSIX_ONLY_TESTS ":" POSIX_ONLY_FILTER)
 
 if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)

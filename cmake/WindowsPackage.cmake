@@ -12,10 +12,14 @@ if(GRAVELANTERN_TESTS)
   endforeach()
 endif()
 
-# The shared tests set up their fixtures with a few POSIX calls.
+# The shared tests set up their fixtures with a few POSIX calls and headers.
 foreach(program test_support ${TEST_PROGRAMS})
   if(TARGET ${program})
     target_compile_options(${program} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/windows/PosixCompat.h)
+    target_include_directories(${program} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/tests/windows/include)
+    # mingw's off_t and mode_t are narrower than the fixtures' POSIX ones.
+    target_compile_definitions(${program} PRIVATE _FILE_OFFSET_BITS=64)
+    target_compile_options(${program} PRIVATE -Wno-conversion)
   endif()
 endforeach()
 

@@ -7,6 +7,8 @@
 #include <io.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +22,13 @@ inline char* mkdtemp(char* pattern) {
 
 // Nobody is root: a file without write permission is read-only for all.
 inline int geteuid() { return 1; }
+
+// mingw's own truncate takes a 32-bit length.
+inline int truncate(const char* path, long long length) {
+  std::error_code error;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(length), error);
+  return error ? -1 : 0;
+}
 
 inline std::tm* localtime_r(const std::time_t* when, std::tm* out) {
   return localtime_s(out, when) == 0 ? out : nullptr;
