@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/FileChannels.h"
 #include "console/KeyEvents.h"
 #include "console/Renderer.h"
 #include "console/Terminal.h"
@@ -213,6 +214,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     WriteConsoleInputW(input, &record, 1, &written);
     return TRUE;
   }
+  // As an end by a signal elsewhere: the files being written go, so that
+  // none is left half written beside its target.
+  RemovePartialFiles();
   RestoreConsole();
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
