@@ -176,13 +176,13 @@ class StartTest(WineCase):
             t.eventually(check, "first page", timeout=20)
             self.assertEqual(t.cursor()[0], 0, "console cursor hidden while browsing")
 
-    def test_no_maps_ends_with_the_error_line(self):
+    def test_no_maps_ends_with_the_error_line_and_status_1(self):
         with self.world() as t:
             t.start()
             status = t.wait_exit()
             s = t.screen()
             self.assertIn(NO_MAPS, s.text(2), "row 2")
-            self.assertEqual(status, 0, "exit status")
+            self.assertEqual(status, 1, "exit status")
 
     def test_a_console_smaller_than_80x25_is_refused_with_status_1(self):
         for size in [(70, 20), (80, 24), (79, 25)]:
@@ -374,7 +374,7 @@ class HelpAndEndTest(WineCase):
             before = t.read("position.zok")
             os.remove(t.game / "ARENA.MAP")
             t.wait_for(lambda s: s.find("File not found"), "the stop")
-            t.press_until_exit()
+            self.assertEqual(t.press_until_exit(), 1, "exit status")
             self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
 
 
