@@ -200,8 +200,8 @@ bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
 }
 
 HostFile CreateNewHostFile(const std::string& name) {
-  const HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     TakeError();
     return NoHostFile;

@@ -7,10 +7,10 @@
 #include <io.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 inline int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
 inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
