@@ -12,12 +12,15 @@
 
 #include "console/FileChannels.h"
 #include "console/KeyEvents.h"
+#include "console/PrintBack.h"
 #include "console/Renderer.h"
 #include "console/Terminal.h"
 #include "console/TextScreen.h"
 
 namespace {
 
+constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
+constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
 constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
 // What a program can leave behind that would scramble the cells: a scroll
 // region, origin or insert mode, another character set.
@@ -45,6 +48,8 @@ bool resized = false;
 bool tooSmall = false;
 COORD shrunkTo{};
 std::string pendingBytes;  // key bytes read but not yet handed out
+std::string finalLine;     // printed back in place of the final screen
+bool finalLineSet = false;
 
 // Text goes out as UTF-16, whatever the console's code page.
 void WriteAll(std::string_view text) {
@@ -182,20 +187,24 @@ void GiveBackConsoleModes() {
   if (originalCodePage != 0) SetConsoleOutputCP(originalCodePage);
 }
 
-// Idempotent; also run from the console's control thread.
-void RestoreConsole() {
+// Idempotent; also run from the console's control thread. With VT sequences
+// the page was on the alternate screen, and the final screen's rows (or the
+// one final line) are printed back on the main one. A console of cells has
+// one screen only: the final screen stays, the cursor under its text.
+void RestoreConsole(bool printBack) {
   if (!consoleTaken.exchange(false)) return;
-  if (sequences) WriteAll("\x1b[0m");
-  PlaceCursorAtWritingPosition();
   if (sequences) {
     WriteAll(GiveBackModes);
+    WriteAll(LeaveAlternateScreen);
+    if (printBack) WriteAll(finalLineSet ? finalLine : PrintBackText(Screen.cells));
   } else {
+    PlaceCursorAtWritingPosition();
     SetConsoleCursorInfo(output, &originalCursor);
   }
   GiveBackConsoleModes();
 }
 
-void RestoreAtExit() { RestoreConsole(); }
+void RestoreAtExit() { RestoreConsole(true); }
 
 // Ctrl+C and Ctrl+Break reach the program as the break key, read in turn
 // with the other keys; closing the window or ending the session ends it.
@@ -217,7 +226,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   // As an end by a signal elsewhere: the files being written go, so that
   // none is left half written beside its target.
   RemovePartialFiles();
-  RestoreConsole();
+  RestoreConsole(false);
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
@@ -251,7 +260,7 @@ bool ReadEvents() {
   DWORD got = 0;
   if (!ReadConsoleInputW(input, records, 64, &got)) {
     // The console has gone away: nobody can press a key any more.
-    RestoreConsole();
+    RestoreConsole(false);
     ExitProcess(0);
   }
   for (DWORD i = 0; i < got; ++i) {
@@ -295,6 +304,7 @@ void OpenTerminal() {
   sequences = ProcessesSequences();
   TakeOrigin();
   if (sequences) {
+    WriteAll(EnterAlternateScreen);
     WriteAll(TakeModes);
     WriteAll(WipeSequence);
   } else {
@@ -392,6 +402,10 @@ void ResumeTerminal() {
   TakeConsoleModes();
   handedOver = false;
   if (sequences) {
+    // Left and entered again: the page is on the alternate screen even if
+    // the program left it, and the main screen keeps its saved cursor.
+    WriteAll(LeaveAlternateScreen);
+    WriteAll(EnterAlternateScreen);
     WriteAll(ClearChildModes);
     WriteAll(TakeModes);
   } else {
@@ -401,8 +415,20 @@ void ResumeTerminal() {
   InvalidateTerminal();
 }
 
+// Only the POSIX program start passes end signals on to the program.
+void NoteChildProgram(int) {}
+
+// A Windows console has no job control to stop the process with: Ctrl+Z
+// leaves the browser as it is.
+void SuspendProgram() {}
+
+void PrintBackOnly(std::string_view line) {
+  finalLine = std::string(line) + "\r\n";
+  finalLineSet = true;
+}
+
 void CloseTerminalAndExit(int status) {
   PresentScreen();
-  RestoreConsole();
+  RestoreConsole(true);
   std::exit(status);
 }
