@@ -24,7 +24,7 @@ from pathlib import Path, PureWindowsPath
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 from harness import (MAP_COLOURS, NEWBOARD_COLOURS, SMALL_KB, TmuxCase,  # noqa: E402
-                     check_now, expect_banner, expect_cursor, expect_grid, expect_header,
+                     check_now, expect_cursor, expect_grid, expect_header,
                      expect_hint, expect_status, main, many_game, small_game,
                      start_small)
 from run_e2e import NO_MAPS, delete_prompt, help_check  # noqa: E402
@@ -89,6 +89,17 @@ def read_console_colours(cell):
     elif isinstance(cell.bg, int) and 8 <= cell.bg < 16:
         cell.bg -= 8
         cell.blink = True
+
+
+def expect_banner_in_place(s):
+    """The exit banner where the program drew it: a console of cells has one
+    screen, so the final screen stays (no print-back of it): a blank row 1,
+    the program's name in light blue, dark grey and red words on row 2, a
+    dark grey rule on row 3."""
+    s.expect_blank(1)
+    s.expect_runs(2, [(9, 0), (8, 0), (4, 0)], "the banner's words")
+    s.expect_colours(3, 1, harness.COLS, (8, 0), "the rule")
+    s.expect_text(3, 1, s.text(3)[0] * harness.COLS)
 
 
 class WineHarness(harness.Harness):
@@ -355,7 +366,7 @@ class HelpAndEndTest(WineCase):
             t.keys("Escape")
             self.assertEqual(t.wait_exit(), 0, "exit status")
             self.assertEqual(t.saved_position(), ["2", "1", "1"], "position.zok")
-            check_now(t.screen(), expect_banner, "exit banner")
+            check_now(t.screen(), expect_banner_in_place, "exit banner")
             self.assertEqual(t.screen().text(4).rstrip(), "EXIT1=0", "row 4: the shell")
             self.assertEqual(t.cursor()[0], 1, "console cursor visible after the end")
 
