@@ -535,7 +535,7 @@ class LinkTest(FaultCase):
             t.keys("Right")
             t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
             t.type("p")  # CASTLE.MAP has no episode file of its own: zok!temp.ini and .bat
-            t.wait_until(lambda: len(t.records()) == 1, "blood to run")
+            t.wait_records(1)  # the stand-in has logged its whole start
             t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
             t.escape_to_banner()
             for name, exists in LINKED_FILES:
