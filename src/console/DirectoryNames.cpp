@@ -24,8 +24,9 @@
 namespace {
 
 std::vector<std::string> names;
-bool current = false;  // names holds the watched directory as it stands
-int notices = -1;      // the watch on the directory, -1 when there is none
+bool current = false;        // names holds the watched directory as it stands
+int notices = -1;            // the watch on the directory, -1 when there is none
+bool watchesWrites = false;  // the watch also reports writes to the files
 dev_t watchedDevice = 0;
 ino_t watchedInode = 0;
 
@@ -39,6 +40,7 @@ void Unwatch() {
   if (notices >= 0) close(notices);
   notices = -1;
   current = false;
+  watchesWrites = false;
 }
 
 #ifdef __linux__
@@ -62,11 +64,22 @@ void Watch() {
   if (!NoticesAreComplete()) return;
   notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return;
-  // IN_MODIFY comes for every write or truncation of a file of the
-  // directory: only the idle wait wakes for it, the names ignore it.
   constexpr std::uint32_t Changes =
-      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_DELETE_SELF | IN_ONLYDIR;
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
   if (inotify_add_watch(notices, ".", Changes) < 0) Unwatch();
+}
+
+// IN_MODIFY comes for every write or truncation of a file of the directory:
+// only the idle wait wakes for it, the names ignore it. Asking for it makes
+// the kernel mark every cached entry of the directory, which takes longer
+// than reading the names (0.4 ms with 2000 maps, 2.4 ms with 20,000), so it
+// is asked for when the browser first waits, with its first screen shown.
+// A write before that shows at the wait's timed end, as one missed would.
+void WatchWrites() {
+  if (notices < 0 || watchesWrites) return;
+  struct stat here {};
+  if (stat(".", &here) != 0 || here.st_dev != watchedDevice || here.st_ino != watchedInode) return;
+  watchesWrites = inotify_add_watch(notices, ".", IN_MODIFY | IN_MASK_ADD | IN_ONLYDIR) >= 0;
 }
 
 // Applies the waiting notices in the order of the changes: a name's last
@@ -103,6 +116,7 @@ void TakeNotices() {
 #else
 
 void Watch() {}
+void WatchWrites() {}
 void TakeNotices() {}
 
 #endif
@@ -128,7 +142,10 @@ const std::vector<std::string>& CurrentDirectoryNames() {
   return names;
 }
 
-int DirectoryChangeNotices() { return notices; }
+int DirectoryChangeNotices() {
+  WatchWrites();
+  return notices;
+}
 
 void TakeDirectoryChanges() {
   if (notices >= 0) TakeNotices();

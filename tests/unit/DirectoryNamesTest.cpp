@@ -1,5 +1,7 @@
 // The names of the current directory against a fresh reading of it, after
 // changes made behind the program's back between two looks.
+#include <poll.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,6 +98,29 @@ TEST_F(DirectoryNamesTest, ReadInByteOrder) {
   for (int i = 0; i < 700; ++i) std::ofstream("SAMEPREF" + std::to_string(i * 7919 % 1000)).close();
   EXPECT_EQ(CurrentDirectoryNames(), Listed());
   fs::current_path(dir);
+}
+
+// The idle wait sleeps on the notices: a write to a map, and a new entry,
+// must wake it.
+TEST_F(DirectoryNamesTest, WritesAndNewEntriesWakeTheNotices) {
+  WriteFile("CASTLE.MAP", "m");
+  CurrentDirectoryNames();
+  const int notices = DirectoryChangeNotices();
+  if (notices < 0) GTEST_SKIP() << "no change notices on this file system";
+  auto woken = [notices] {
+    pollfd wait{notices, POLLIN, 0};
+    return poll(&wait, 1, 0) == 1;
+  };
+  TakeDirectoryChanges();
+  EXPECT_FALSE(woken());
+  std::ofstream("CASTLE.MAP", std::ios::app) << "more";
+  EXPECT_TRUE(woken()) << "a write";
+  EXPECT_EQ(DirectoryChangeNotices(), notices);
+  TakeDirectoryChanges();
+  EXPECT_FALSE(woken());
+  std::ofstream("ARENA.MAP").close();
+  EXPECT_TRUE(woken()) << "a new file";
+  EXPECT_EQ(CurrentDirectoryNames(), (std::vector<std::string>{"ARENA.MAP", "CASTLE.MAP"}));
 }
 
 TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
