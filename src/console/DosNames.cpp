@@ -90,6 +90,29 @@ bool SameUpperCase(std::string_view host, std::string_view upper) {
   return true;
 }
 
+// Whether the extension a DOS drive shows for the host name matches the
+// pattern's three extension fields. Plain names and aliases show the same
+// extension (AliasStemOf), so it is known before the names are given.
+bool ExtensionMatches(std::string_view host, std::string_view fields) {
+  host.remove_prefix(std::min(host.find_first_not_of('.'), host.size()));
+  const std::size_t dot = host.rfind('.');
+  std::size_t shown = 0;
+  if (dot != std::string_view::npos) {
+    for (char c : host.substr(dot + 1)) {
+      if (c == ' ') continue;
+      if (shown == 3) break;
+      const auto u = static_cast<unsigned char>(c);
+      const char dos = (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : Upper(c);
+      if (fields[shown] != '?' && fields[shown] != dos) return false;
+      ++shown;
+    }
+  }
+  for (; shown < 3; ++shown) {
+    if (fields[shown] != '?' && fields[shown] != ' ') return false;
+  }
+  return true;
+}
+
 // A file's size costs a system call that takes longer than everything else
 // the built-in dir does for a name, so a large directory is measured by a few
 // threads, taking runs of entries in turn, while this one first gives the
@@ -97,17 +120,22 @@ bool SameUpperCase(std::string_view host, std::string_view upper) {
 // fields of the entries it took. The browser itself stays one thread: the
 // helpers have all ended before this returns, and they take no signal.
 // Worth it: start-up 6.1 ms with 2000 maps, 29 ms with 20,000; in one thread 8.7 and 60 ms.
-void MeasureAndName(std::vector<DosEntry>& entries) {
+// An entry whose extension cannot match is never listed, so it needs no size.
+void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFields) {
   constexpr std::size_t Helpers = 4;
   constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
   const std::size_t processors = std::max(std::thread::hardware_concurrency(), 2u);
   constexpr std::size_t Run = 64;
   const std::size_t n = entries.size();
   std::atomic<std::size_t> next{0};
-  auto measure = [&entries, &next, n] {
+  auto measure = [&entries, &next, n, extensionFields] {
+    std::string name;
     for (std::size_t from = next.fetch_add(Run); from < n; from = next.fetch_add(Run)) {
       for (std::size_t i = from; i < std::min(from + Run, n); ++i) {
-        entries[i].isFile = SizeOfHostFile(entries[i].hostName.c_str(), entries[i].size);
+        DosEntry& e = entries[i];
+        if (!ExtensionMatches(e.hostName, extensionFields)) continue;
+        name.assign(e.hostName);
+        e.isFile = SizeOfHostFile(name.c_str(), e.size);
       }
     }
   };
@@ -185,10 +213,10 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
     std::string upper = UpperCase(e.hostName);
     if (!IsValidDosName(upper)) continue;
     if (upper == e.hostName) {
-      e.dosName = std::move(upper);
+      e.dosName = upper;
     } else if (!taken(upper)) {
-      takenByOthers.insert(upper);
-      e.dosName = std::move(upper);
+      e.dosName = upper;
+      takenByOthers.insert(std::move(upper));
     }
   }
   // Names only ever become taken, so every number below the one a stem gave
@@ -204,16 +232,16 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
     std::string alias = AliasWith(stem, next);
     while (taken(alias)) alias = AliasWith(stem, ++next);
     ++next;
-    e.dosName = std::move(alias);
-    takenByOthers.insert(e.dosName);
+    e.dosName = alias;
+    takenByOthers.insert(std::move(alias));
   }
 }
 
-std::vector<DosEntry> DosDirectory() {
+std::vector<DosEntry> DosDirectory(std::string_view extensionFields) {
   const std::vector<std::string>& names = CurrentDirectoryNames();
   std::vector<DosEntry> entries(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
-  MeasureAndName(entries);
+  MeasureAndName(entries, extensionFields);
   return entries;
 }
 
@@ -238,7 +266,7 @@ std::string HostNameFor(std::string_view dosName) {
   for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
   AssignDosNames(entries);
   for (const DosEntry& e : entries) {
-    if (e.dosName == upper) return e.hostName;
+    if (e.dosName == upper) return std::string(e.hostName);
   }
   return std::string(dosName);
 }

@@ -2,6 +2,8 @@
 // names of the host files. The channels and the built-in dir both use it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,15 +27,37 @@ bool ApplyDosNameRule(std::string_view name, std::string& dosName);
 // case-insensitively, or the DOS name itself when none does.
 std::string HostNameFor(std::string_view dosName);
 
+// A DOS name, at most 8 + 1 + 3 characters, kept in place: a directory of
+// tens of thousands of entries holds one for each.
+class DosName {
+ public:
+  DosName& operator=(std::string_view name) {
+    size_ = static_cast<std::uint8_t>(std::min(name.size(), text_.size()));
+    name.copy(text_.data(), size_);
+    return *this;
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const DosName& a, std::string_view b) { return std::string_view(a) == b; }
+
+ private:
+  std::array<char, 12> text_{};
+  std::uint8_t size_ = 0;
+};
+
 // One entry of the current directory as a DOS drive mounted on it shows it:
 // a valid 8.3 name upper-cased, any other name as a unique "~" alias.
 struct DosEntry {
-  std::string dosName;
-  std::string hostName;
+  std::string_view hostName;  // the name held by CurrentDirectoryNames()
+  DosName dosName;
   bool isFile = false;  // a regular file (directories and the like are not)
   std::uintmax_t size = 0;
 };
-std::vector<DosEntry> DosDirectory();
+// Only entries whose DOS extension matches `extensionFields` (the three
+// characters of a pattern's extension, "?" for any or none) are measured:
+// the others keep isFile false and size 0. The host names are those of
+// CurrentDirectoryNames(), valid until it is called again.
+std::vector<DosEntry> DosDirectory(std::string_view extensionFields = "???");
 
 // Gives entries sorted by host name their DOS names: the valid 8.3 ones
 // first, in order, then the aliases, each with the lowest free number.

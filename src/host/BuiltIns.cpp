@@ -123,12 +123,14 @@ std::string RunBuiltIn(const std::vector<std::string>& words, std::string_view t
 std::string WideListing(std::string_view pattern) {
   std::string out = "Directory of C:\\.\r\n";
   const std::string wanted = NameFields(UpperCase(pattern), true);
-  std::vector<DosEntry> files = DosDirectory();
+  std::vector<DosEntry> files = DosDirectory(std::string_view(wanted).substr(8, 3));
   std::erase_if(files,
                 [&](const DosEntry& e) { return !e.isFile || !MatchesPattern(wanted, e.dosName); });
   if (files.empty()) return out + "File " + std::string(pattern) + " not found.\r\n";
   // The entries come in host byte order, as a rule this order already.
-  auto byDosName = [](const DosEntry& a, const DosEntry& b) { return a.dosName < b.dosName; };
+  auto byDosName = [](const DosEntry& a, const DosEntry& b) {
+    return std::string_view(a.dosName) < std::string_view(b.dosName);
+  };
   if (!std::is_sorted(files.begin(), files.end(), byDosName)) {
     std::sort(files.begin(), files.end(), byDosName);
   }
@@ -136,8 +138,9 @@ std::string WideListing(std::string_view pattern) {
   out.reserve(out.size() + 16 * files.size() + 128);
   std::uintmax_t bytes = 0;
   for (const DosEntry& e : files) {
-    out += e.dosName;
-    out.append(16 - std::min<std::size_t>(e.dosName.size(), 16), ' ');
+    const std::string_view name = e.dosName;
+    out += name;
+    out.append(16 - std::min<std::size_t>(name.size(), 16), ' ');
     bytes += e.size;
   }
   if (files.size() % 5 != 0) out += "\n";

@@ -127,6 +127,27 @@ TEST_F(DirListingTest, LayoutOfTheWideListing) {
   EXPECT_EQ(five.substr(19 + 5 * 16, 14), "    5 File(s) ");
 }
 
+// Only files whose DOS extension matches are listed, and the closing line
+// counts their bytes alone: the extension of a name's alias decides too.
+TEST_F(DirListingTest, OnlyFilesWhoseDosExtensionMatchesAreListedAndCounted) {
+  const std::vector<std::pair<const char*, std::size_t>> files = {
+      {"Arena.Map", 7},    {".hidden.map", 11}, {"w.MAP ", 2},      {"x.mapfile", 5},
+      {"readme.txt", 100}, {"notes.ma", 1000},  {".map", 10000},    {"m.a.p", 20000},
+      {"q.m*p", 30000},    {"z.m p", 40000},    {"mapfile", 50000},
+  };
+  for (const auto& [name, size] : files) WriteFile(name, std::string(size, 'm'));
+  fs::create_directory("SUB.MAP");
+  const std::string listing = WideListing("*.map");
+  const std::string head =
+      "Directory of C:\\.\r\n"
+      "ARENA.MAP       HIDDEN~1.MAP    W~1.MAP         X~1.MAP         \n"
+      "    4 File(s)                25 Bytes.\r\n";
+  EXPECT_EQ(listing.substr(0, head.size()), head);
+  EXPECT_EQ(WideListing("*.m_p").substr(19, 17), "Q~1.M_P         \n");
+  EXPECT_EQ(WideListing("*.mp").substr(19, 17), "Z~1.MP          \n");
+  EXPECT_EQ(WideListing("*.").substr(19, 33), "MAPFILE         MAP~1           \n");
+}
+
 TEST_F(DirListingTest, NoMatchingFileSaysSo) {
   WriteFile("readme.txt", "r");
   RunCommand("dir *.map /w > test.zok");

@@ -14,12 +14,20 @@
 
 namespace {
 
-std::vector<DosEntry> Named(std::vector<std::string> hostNames) {
+struct NamedEntry {
+  std::string hostName;
+  std::string dosName;
+};
+
+std::vector<NamedEntry> Named(std::vector<std::string> hostNames) {
   std::sort(hostNames.begin(), hostNames.end());
   std::vector<DosEntry> entries(hostNames.size());
   for (std::size_t i = 0; i < hostNames.size(); ++i) entries[i].hostName = hostNames[i];
   AssignDosNames(entries);
-  return entries;
+  std::vector<NamedEntry> named;
+  for (const DosEntry& e : entries)
+    named.push_back({std::string(e.hostName), std::string(e.dosName)});
+  return named;
 }
 
 std::string Numbered(const char* format, int i) {
@@ -38,7 +46,7 @@ TEST(DosNamesTest, AliasesOfASmallDirectory) {
   hosts.insert(hosts.end(), {"Dup.map", "DUP.MAP", ".hidden", "a+b.map", "x.mapfile"});
 
   std::unordered_map<std::string, std::string> dosName;
-  for (const DosEntry& e : Named(hosts)) dosName[e.hostName] = e.dosName;
+  for (const NamedEntry& e : Named(hosts)) dosName[e.hostName] = e.dosName;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Screenshot 01.png", "SCREEN~1.PNG"},
       {"Screenshot 02.png", "SCREEN~2.PNG"},
@@ -80,17 +88,17 @@ TEST(DosNamesTest, LargeDirectoryGetsTheLowestFreeNumberForEveryAlias) {
   // A second stem whose aliases from ~10 on are the first one's.
   for (int i = 1; i <= 300; ++i) hosts.push_back(Numbered("SCREEXSHOT_%04d.png", i));
   hosts.insert(hosts.end(), {"SCREEN~7.PNG", "SCREE~12.PNG", "SCRE~200.PNG", "SCRE~201.PNG"});
-  const std::vector<DosEntry> entries = Named(hosts);
+  const std::vector<NamedEntry> entries = Named(hosts);
 
   std::unordered_set<std::string> taken;
-  for (const DosEntry& e : entries) {
+  for (const NamedEntry& e : entries) {
     if (e.dosName.find('~') == std::string::npos || e.dosName == e.hostName)
       taken.insert(e.dosName);
   }
   ASSERT_EQ(taken.size(), 4u);
   // In order, every alias is the first number whose name is neither a plain
   // name nor an alias given before it.
-  for (const DosEntry& e : entries) {
+  for (const NamedEntry& e : entries) {
     if (e.dosName == e.hostName) continue;
     const std::string stem = e.hostName.substr(0, e.hostName.size() - 4);
     unsigned n = 1;
@@ -106,7 +114,7 @@ TEST(DosNamesTest, ManyNamesWithOneStemAreNamedAboutAsFastAsShortNames) {
     std::vector<std::string> hosts;
     for (int i = 1; i <= 20000; ++i) hosts.push_back(Numbered(format, i));
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<DosEntry> entries = Named(hosts);
+    const std::vector<NamedEntry> entries = Named(hosts);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(entries.back().dosName.empty());
     return took.count();

@@ -130,10 +130,11 @@ TEST_F(FileChannelsTest, EveryListedNameOpensTheFileItStandsFor) {
     const std::vector<DosEntry> entries = DosDirectory();
     EXPECT_EQ(entries.size(), names.size());
     for (const DosEntry& e : entries) {
-      EXPECT_EQ(HostNameFor(e.dosName), e.hostName) << e.dosName;
-      OpenFile(1, e.dosName, FileMode::Binary);
-      EXPECT_EQ(FileLength(1), static_cast<long>(e.hostName.size())) << e.dosName;
-      EXPECT_EQ(ReadByteAt(1, 1), e.hostName[0]) << e.dosName;
+      const std::string_view dosName = e.dosName;
+      EXPECT_EQ(HostNameFor(dosName), e.hostName) << dosName;
+      OpenFile(1, dosName, FileMode::Binary);
+      EXPECT_EQ(FileLength(1), static_cast<long>(e.hostName.size())) << dosName;
+      EXPECT_EQ(ReadByteAt(1, 1), e.hostName[0]) << dosName;
       CloseFile(1);
     }
   }
