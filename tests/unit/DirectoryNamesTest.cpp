@@ -1,6 +1,8 @@
 // The names of the current directory against a fresh reading of it, after
 // changes made behind the program's back between two looks.
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -100,8 +102,9 @@ TEST_F(DirectoryNamesTest, ReadInByteOrder) {
   fs::current_path(dir);
 }
 
+#ifndef _WIN32
 // The idle wait sleeps on the notices: a write to a map, and a new entry,
-// must wake it.
+// must wake it. (The notices are the kernel's; Windows has none to wait on.)
 TEST_F(DirectoryNamesTest, WritesAndNewEntriesWakeTheNotices) {
   WriteFile("CASTLE.MAP", "m");
   CurrentDirectoryNames();
@@ -122,6 +125,7 @@ TEST_F(DirectoryNamesTest, WritesAndNewEntriesWakeTheNotices) {
   EXPECT_TRUE(woken()) << "a new file";
   EXPECT_EQ(CurrentDirectoryNames(), (std::vector<std::string>{"ARENA.MAP", "CASTLE.MAP"}));
 }
+#endif
 
 TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
   WriteFile("OUTER.MAP", "m");
