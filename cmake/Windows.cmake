@@ -23,7 +23,8 @@ find_program(GRAVELANTERN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FI
 # The unit tests whose fixtures need what only a POSIX host has: two files
 # whose names differ only in case, symbolic links, permission bits and the
 # umask, a file size limit, sparse files of a terabyte, a name that goes at
-# once when an open file is removed (Windows removes it at the close), or
+# once when an open file is removed (Windows removes it at the close), names
+# Windows cannot hold (a trailing blank, a "*"), or
 # stand-in programs that are executable files found on a PATH split at
 # colons, and COMSPEC. Their behaviour is the Linux build's; the Windows
 # side of it is checked by the end-to-end set.
@@ -55,7 +56,8 @@ set(POSIX_ONLY_TESTS
     CommandShellTest.DelRemovesExactlyOneFileOfTheCurrentDirectory
     CommandShellTest.RedirectionReplacesALinkAndStopsOnAFileItCannotMake
     CommandShellTest.OptionWordsPassAsTypedBesideFilesOfTheirName
-    CommandShellTest.AProgramFoundButNotRunIsNamedWithTheReason)
+    CommandShellTest.AProgramFoundButNotRunIsNamedWithTheReason
+    DirListingTest.OnlyFilesWhoseDosExtensionMatchesAreListedAndCounted)
 list(JOIN POSIX_ONLY_TESTS ":" POSIX_ONLY_FILTER)
 
 if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)
