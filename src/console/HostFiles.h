@@ -92,3 +92,8 @@ std::tm HostLocalTime(std::time_t when);
 // signals reach the browser's own thread only.
 void HoldHostSignals();
 void ReleaseHostSignals();
+
+#ifdef _WIN32
+// A UTF-8 name as the UTF-16 text of the wide Windows API.
+std::wstring WideName(std::string_view name);
+#endif

@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/DosNames.h"
 #include "console/HostFiles.h"
+
+std::wstring WideName(std::string_view name) {
+  if (name.empty()) return {};
+  const int length = static_cast<int>(name.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, name.data(), length, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name.data(), length, out.data(), size);
+  return out;
+}
 
 namespace {
 
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
-  return out;
-}
+std::wstring Wide(std::string_view text) { return WideName(text); }
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
@@ -61,13 +64,7 @@ HANDLE AsHandle(HostFile file) {
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsExtension(std::string_view name, std::string_view ext) {
-  if (name.size() < ext.size()) return false;
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    char c = name[name.size() - ext.size() + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != ext[i]) return false;
-  }
-  return true;
+  return UpperCase(name).ends_with(ext);
 }
 
 // A name's attributes, those of the file a link leads to.

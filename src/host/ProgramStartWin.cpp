@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "console/DosNames.h"
+#include "console/HostFiles.h"
 #include "console/Stop.h"
 #include "console/Terminal.h"
 #include "host/CommandLineQuoting.h"
@@ -12,23 +14,8 @@
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
-  return out;
-}
-
 bool EndsWith(const std::string& path, std::string_view ext) {
-  if (path.size() < ext.size()) return false;
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    char c = path[path.size() - ext.size() + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != ext[i]) return false;
-  }
-  return true;
+  return UpperCase(path).ends_with(ext);
 }
 
 // Why Windows would not start the file, as the errno the interpreter names.
@@ -49,8 +36,8 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   // CreateProcessW would hand a batch file to cmd.exe, which reads &, | and
   // % in its arguments as commands.
   if (EndsWith(path, ".BAT") || EndsWith(path, ".CMD")) return {false, EACCES};
-  const std::wstring application = Wide(path);
-  std::wstring line = Wide(QuoteCommandLine(arguments));
+  const std::wstring application = WideName(path);
+  std::wstring line = WideName(QuoteCommandLine(arguments));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
