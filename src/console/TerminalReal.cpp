@@ -147,13 +147,18 @@ void SetHandler(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
-[[noreturn]] void EndAsSignal(int signal) {
+// The signal again with its default action, which the handler had held off.
+void RaiseWithDefault(int signal) {
   SetHandler(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
+}
+
+[[noreturn]] void EndAsSignal(int signal) {
+  RaiseWithDefault(signal);
   _exit(128 + signal);
 }
 
@@ -203,12 +208,7 @@ void TakeBackAfterStop() {
 void OnStop(int) {
   const int saved = errno;
   GiveBackForStop();
-  SetHandler(SIGTSTP, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(SIGTSTP);
+  RaiseWithDefault(SIGTSTP);
   // Continued.
   SetHandler(SIGTSTP, OnStop);
   TakeBackAfterStop();
