@@ -66,3 +66,19 @@ bool ScreenShows(const std::string& text) {
   }
   return false;
 }
+
+CellBuffer BlankCells(std::uint8_t attribute) {
+  CellBuffer cells{};
+  for (std::size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = attribute;
+  }
+  return cells;
+}
+
+void PutCell(CellBuffer& cells, int row, int column, std::uint8_t character,
+             std::uint8_t attribute) {
+  const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+  cells[i] = character;
+  cells[i + 1] = attribute;
+}

@@ -3,9 +3,12 @@
 // hold them, calls that must end the program, and the screen read as text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "console/TextScreen.h"
 
 // "MAP0001.MAP" for 1: the names the tests give their map files, which a
 // listing shows in the order of their numbers.
@@ -29,3 +32,10 @@ std::string Stopped(const std::function<void()>& call);
 std::string ScreenText();
 // Whether any row of the screen shows the text.
 bool ScreenShows(const std::string& text);
+
+// A cell buffer of blanks in one attribute, for the pure units that take
+// cells (the renderer, the print-back) without the screen.
+CellBuffer BlankCells(std::uint8_t attribute = 7);
+// One cell of such a buffer, rows and columns from 1.
+void PutCell(CellBuffer& cells, int row, int column, std::uint8_t character,
+             std::uint8_t attribute);

@@ -5,26 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "console/PrintBack.h"
 #include "console/Renderer.h"
 
 namespace {
 
-CellBuffer Blank(std::uint8_t attribute) {
-  CellBuffer cells{};
-  for (std::size_t i = 0; i < cells.size(); i += 2) {
-    cells[i] = ' ';
-    cells[i + 1] = attribute;
-  }
-  return cells;
-}
-
 void Put(CellBuffer& cells, int row, int column, std::string_view text, std::uint8_t attribute) {
   for (char c : text) {
-    const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + column - 1) * 2;
-    cells[i] = static_cast<std::uint8_t>(c);
-    cells[i + 1] = attribute;
-    ++column;
+    PutCell(cells, row, column++, static_cast<std::uint8_t>(c), attribute);
   }
 }
 
@@ -50,14 +39,14 @@ std::string Readable(const std::string& bytes) {
 }
 
 TEST(PrintBackTest, ABlankScreenLeavesNothing) {
-  EXPECT_EQ(PrintBackText(Blank(7)), "");
-  EXPECT_EQ(PrintBackText(Blank(0x47)), "");  // a painted block is no text either
+  EXPECT_EQ(PrintBackText(BlankCells(7)), "");
+  EXPECT_EQ(PrintBackText(BlankCells(0x47)), "");  // a painted block is no text either
   CellBuffer zeros{};
   EXPECT_EQ(PrintBackText(zeros), "");
 }
 
 TEST(PrintBackTest, RowsFromTheFirstToTheLastWithTextEachCutAtItsLastCharacter) {
-  CellBuffer cells = Blank(7);
+  CellBuffer cells = BlankCells(7);
   Put(cells, 3, 3, "top", 7);
   Put(cells, 7, 1, "   ", 0x17);  // blanks on blue: trailing blanks, cut away
   Put(cells, 9, 5, "x", 14);
@@ -69,7 +58,7 @@ TEST(PrintBackTest, RowsFromTheFirstToTheLastWithTextEachCutAtItsLastCharacter) 
 }
 
 TEST(PrintBackTest, ColoursChangeOnlyWhereTheAttributeDoesAndBlinkStays) {
-  CellBuffer cells = Blank(0x1E);  // the status bar: yellow on blue
+  CellBuffer cells = BlankCells(0x1E);  // the status bar: yellow on blue
   Put(cells, 25, 1, "Page", 0x1E);
   Put(cells, 25, 5, "ab", 0xA0);  // black on green, blinking
   Put(cells, 25, 80, "z", 0x1E);  // text up to the last column
@@ -78,13 +67,13 @@ TEST(PrintBackTest, ColoursChangeOnlyWhereTheAttributeDoesAndBlinkStays) {
 }
 
 TEST(PrintBackTest, GlyphsAreThoseOfTheScreen) {
-  CellBuffer cells = Blank(7);
+  CellBuffer cells = BlankCells(7);
   Put(cells, 1, 1, "\x01 \xdb", 7);  // the smiling face, a blank, a full block
   EXPECT_EQ(PrintBackText(cells), "\x1b[0;37;40m\u263a \u2588\x1b[0m\r\n");
 }
 
 TEST(PrintBackTest, AFullScreenFitsTheBufferWithAColourForEveryCell) {
-  CellBuffer cells = Blank(7);
+  CellBuffer cells = BlankCells(7);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       Put(cells, row, column, "\xdb",
@@ -106,7 +95,7 @@ TEST(PrintBackTest, GlyphsInTheLocaleCharacterSetOrAQuestionMark) {
   UseCharacterSet([](char32_t code) {
     return code == U'\u00e9' ? std::string("\xe9") : std::string();  // only é
   });
-  CellBuffer cells = Blank(7);
+  CellBuffer cells = BlankCells(7);
   Put(cells, 1, 1, "caf\x82 \x01!", 7);  // 0x82 is é in code page 437
   const std::string back = PrintBackText(cells);
   const std::string drawn = RenderChanges(cells, cells, true);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "console/Renderer.h"
 
 namespace {
@@ -105,31 +106,16 @@ bool Has(const std::vector<int>& params, int value) {
   return false;
 }
 
-CellBuffer Blank(std::uint8_t attribute = 7) {
-  CellBuffer cells{};
-  for (std::size_t i = 0; i < cells.size(); i += 2) {
-    cells[i] = ' ';
-    cells[i + 1] = attribute;
-  }
-  return cells;
-}
-
-void Put(CellBuffer& cells, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + column - 1) * 2;
-  cells[i] = character;
-  cells[i + 1] = attribute;
-}
-
 TEST(RendererTest, UnchangedFrameWritesNothing) {
-  CellBuffer cells = Blank();
-  Put(cells, 3, 3, 'x', 0x9E);
+  CellBuffer cells = BlankCells();
+  PutCell(cells, 3, 3, 'x', 0x9E);
   EXPECT_EQ(RenderChanges(cells, cells, false), "");
 }
 
 TEST(RendererTest, OneChangedCellWritesOneMoveOneColourOneCharacter) {
-  const CellBuffer shown = Blank();
+  const CellBuffer shown = BlankCells();
   CellBuffer now = shown;
-  Put(now, 3, 5, 'A', 0x1E);  // yellow on blue
+  PutCell(now, 3, 5, 'A', 0x1E);  // yellow on blue
   const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].kind, 'H');
@@ -141,10 +127,10 @@ TEST(RendererTest, OneChangedCellWritesOneMoveOneColourOneCharacter) {
 }
 
 TEST(RendererTest, AChangedAttributeAloneIsRedrawn) {
-  CellBuffer shown = Blank();
-  Put(shown, 2, 1, 'A', 7);
+  CellBuffer shown = BlankCells();
+  PutCell(shown, 2, 1, 'A', 7);
   CellBuffer now = shown;
-  Put(now, 2, 1, 'A', 0xA0);
+  PutCell(now, 2, 1, 'A', 0xA0);
   const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].params, (std::vector<int>{2, 1}));
@@ -152,11 +138,11 @@ TEST(RendererTest, AChangedAttributeAloneIsRedrawn) {
 }
 
 TEST(RendererTest, NeighboursOnARowNeedNoSecondMove) {
-  const CellBuffer shown = Blank();
+  const CellBuffer shown = BlankCells();
   CellBuffer now = shown;
-  Put(now, 10, 20, 'a', 7);
-  Put(now, 10, 21, 'b', 7);
-  Put(now, 10, 22, 'c', 0x20);  // a new colour, still no move
+  PutCell(now, 10, 20, 'a', 7);
+  PutCell(now, 10, 21, 'b', 7);
+  PutCell(now, 10, 22, 'c', 0x20);  // a new colour, still no move
   const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
   EXPECT_EQ(Count(events, 'H'), 1);
   EXPECT_EQ(Count(events, 'm'), 2);
@@ -165,12 +151,12 @@ TEST(RendererTest, NeighboursOnARowNeedNoSecondMove) {
 }
 
 TEST(RendererTest, GapsAndRowChangesNeedAMoveButNoNewColour) {
-  const CellBuffer shown = Blank();
+  const CellBuffer shown = BlankCells();
   CellBuffer now = shown;
-  Put(now, 4, 10, 'a', 7);
-  Put(now, 4, 12, 'b', 7);
-  Put(now, 4, 80, 'c', 7);
-  Put(now, 5, 1, 'd', 7);  // autowrap is off: column 80 does not lead here
+  PutCell(now, 4, 10, 'a', 7);
+  PutCell(now, 4, 12, 'b', 7);
+  PutCell(now, 4, 80, 'c', 7);
+  PutCell(now, 5, 1, 'd', 7);  // autowrap is off: column 80 does not lead here
   const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
   std::vector<std::vector<int>> moves;
   for (const Event& e : events) {
@@ -182,8 +168,8 @@ TEST(RendererTest, GapsAndRowChangesNeedAMoveButNoNewColour) {
 }
 
 TEST(RendererTest, FullRepaintDrawsEveryCell) {
-  CellBuffer cells = Blank();
-  Put(cells, 25, 80, 'z', 7);
+  CellBuffer cells = BlankCells();
+  PutCell(cells, 25, 80, 'z', 7);
   const std::vector<Event> events = Parse(RenderChanges(cells, cells, true));
   EXPECT_EQ(Count(events, 't'), 2000);
   EXPECT_EQ(Count(events, 'm'), 1);
@@ -200,9 +186,9 @@ TEST(RendererTest, ColoursMapFromDosToAnsiOrder) {
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < 16; ++fg) {
       SCOPED_TRACE(std::to_string(fg) + " on " + std::to_string(bg));
-      const CellBuffer shown = Blank();
+      const CellBuffer shown = BlankCells();
       CellBuffer now = shown;
-      Put(now, 1, 1, 'x', static_cast<std::uint8_t>(bg * 16 + fg));
+      PutCell(now, 1, 1, 'x', static_cast<std::uint8_t>(bg * 16 + fg));
       const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
       ASSERT_EQ(Count(events, 'm'), 1);
       const std::vector<int>& sgr = events[1].params;
@@ -215,11 +201,11 @@ TEST(RendererTest, ColoursMapFromDosToAnsiOrder) {
 }
 
 TEST(RendererTest, BlinkBitBlinks) {
-  const CellBuffer shown = Blank();
+  const CellBuffer shown = BlankCells();
   CellBuffer now = shown;
-  Put(now, 1, 1, 'A', 160);  // black on green, blinking
-  Put(now, 1, 2, 'B', 32);   // black on green
-  Put(now, 1, 3, 'C', 215);  // light grey on magenta, blinking
+  PutCell(now, 1, 1, 'A', 160);  // black on green, blinking
+  PutCell(now, 1, 2, 'B', 32);   // black on green
+  PutCell(now, 1, 3, 'C', 215);  // light grey on magenta, blinking
   const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
   std::vector<std::vector<int>> colours;
   for (const Event& e : events) {
@@ -291,10 +277,10 @@ TEST(RendererTest, SendsTheShortestForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CellBuffer shown = Blank();
-    for (const Change& x : c.before) Put(shown, x.row, x.column, x.character, x.attribute);
+    CellBuffer shown = BlankCells();
+    for (const Change& x : c.before) PutCell(shown, x.row, x.column, x.character, x.attribute);
     CellBuffer now = shown;
-    for (const Change& x : c.after) Put(now, x.row, x.column, x.character, x.attribute);
+    for (const Change& x : c.after) PutCell(now, x.row, x.column, x.character, x.attribute);
     Pen pen = c.pen;
     const std::string out = RenderChanges(shown, now, false, pen);
     EXPECT_EQ(out, c.bytes);
@@ -314,7 +300,7 @@ TEST(RendererTest, SendsTheShortestForms) {
 }
 
 TEST(RendererTest, AFullRepaintTrustsNoPen) {
-  const CellBuffer cells = Blank();
+  const CellBuffer cells = BlankCells();
   Pen pen{5, 5, 7};
   const std::string out = RenderChanges(cells, cells, true, pen);
   EXPECT_EQ(out.substr(0, 14), "\x1b[H\x1b[0;37;40m ");
@@ -325,7 +311,7 @@ TEST(RendererTest, AFullRepaintTrustsNoPen) {
 
 // Nothing changed, nothing sent: not even a move back to where it was.
 TEST(RendererTest, AnUnchangedFrameLeavesThePenAlone) {
-  const CellBuffer cells = Blank();
+  const CellBuffer cells = BlankCells();
   Pen pen{3, 3, 0x1E};
   EXPECT_EQ(RenderChanges(cells, cells, false, pen), "");
   EXPECT_EQ(pen.row, 3);
@@ -346,10 +332,10 @@ TEST(RendererTest, CodePage437GlyphsInUtf8) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    CellBuffer shown = Blank();
-    Put(shown, 7, 7, 'q', 7);
+    CellBuffer shown = BlankCells();
+    PutCell(shown, 7, 7, 'q', 7);
     CellBuffer now = shown;
-    Put(now, 7, 7, c.code, 7);
+    PutCell(now, 7, 7, c.code, 7);
     const std::vector<Event> events = Parse(RenderChanges(shown, now, false));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().glyph, c.glyph);
