@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "console/Renderer.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Renderer.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 CellBuffer shown{};

@@ -10,13 +10,13 @@
 #include <map>
 #include <string>
 
-#include "browser/KeyDispatch.h"
+#include "flow/Pass.h"
 #include "browser/PageView.h"
-#include "console/DosNames.h"
-#include "console/FileChannels.h"
-#include "console/Renderer.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/Renderer.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
 

@@ -1,13 +1,11 @@
 # The Windows console build (cross-built with cmake/mingw-w64-x86_64.cmake):
-# the *Win.cpp files are the host side of the seams in place of the POSIX
-# ones, and the test programs run under Wine in a private prefix.
+# the win/ sides of the seams in place of the posix/ ones, and the test
+# programs run under Wine in a private prefix.
 
-# The host side of the seams: the console and the program start in place of
-# the POSIX ones, and the host's files for the core (the tests use them too).
-set(REAL_SOURCES ${CMAKE_SOURCE_DIR}/src/console/TerminalWin.cpp
-                 ${CMAKE_SOURCE_DIR}/src/host/ProgramStartWin.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX ".*Posix\\.cpp$")
-list(APPEND CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/console/HostFilesWin.cpp)
+# The Windows sides of the seams: the console and the program start in place
+# of the POSIX ones, and the host's files for the core (the tests use them too).
+set(OS_TERMINAL_SOURCES src/console/terminal/win/TerminalWin.cpp src/host/win/ProgramStartWin.cpp)
+set(OS_FILES_SOURCES src/console/drive/win/HostFilesWin.cpp)
 
 # One self-contained program: a player copies the .exe and nothing else, so no
 # runtime DLL of the compiler may be needed beside the system's own.

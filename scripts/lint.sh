@@ -9,7 +9,7 @@ format=clang-format-16
 
 # The compile commands of the default build tell clang-tidy the flags.
 cmake -S . -B build -DGRAVELANTERN_WERROR=ON >/dev/null
-mapfile -t sources < <(git ls-files 'src/*.cpp' ':!src/*Win.cpp')
+mapfile -t sources < <(git ls-files 'src/*.cpp' ':!src/**/win/*.cpp')
 mapfile -t all < <(git ls-files '*.cpp' '*.h')
 failed=()
 
@@ -21,7 +21,7 @@ fi
 
 # The Windows side of the seams, with the flags of the cross-build, where the
 # cross compiler is installed (clang needs its target and its C++ headers).
-mapfile -t windows < <(git ls-files 'src/*Win.cpp')
+mapfile -t windows < <(git ls-files 'src/**/win/*.cpp')
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DGRAVELANTERN_WERROR=ON >/dev/null
   target=(--extra-arg=--target=x86_64-w64-mingw32)

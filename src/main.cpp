@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Terminal.h"
+#include "console/terminal/Terminal.h"
 #include "flow/CommandLine.h"
 #include "flow/MainLoop.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "console/Keyboard.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
-#include "flow/PageLayout.h"
-#include "flow/Position.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
+#include "browser/PageLayout.h"
+#include "browser/Position.h"
 #include "host/CommandShell.h"
 
 namespace {

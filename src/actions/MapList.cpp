@@ -3,10 +3,10 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
-#include "flow/PageLayout.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
+#include "browser/PageLayout.h"
 
 void WriteMapList() {
   State.messageTicks = 0;

@@ -4,10 +4,10 @@
 
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
-#include "flow/Position.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
+#include "browser/Position.h"
 #include "host/CommandShell.h"
 
 namespace {

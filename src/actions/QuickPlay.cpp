@@ -4,8 +4,8 @@
 
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "host/CommandShell.h"
 
 void QuickPlay() {

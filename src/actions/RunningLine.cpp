@@ -2,7 +2,7 @@
 // starts in yellow, ended in light grey for whatever the game writes after.
 #include "actions/RunningLine.h"
 
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 void WriteRunningLine(std::string_view how, std::string_view what) {
   SetColor(9, 0);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "browser/PageView.h"
-#include "console/Keyboard.h"
-#include "console/Keys.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/Keys.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

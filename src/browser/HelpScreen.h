@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PassEnd.h"
+#include "flow/PassEnd.h"
 
 // Help, then about: Redraw once a key other than Escape left the about page,
 // Exit as soon as Escape is pressed on either.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "browser/PageView.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/PageLayout.h"
+#include "browser/PageLayout.h"
 
 // The text and blanks after it up to the line width: a row written whole.
 std::string PadToLine(std::string_view text);

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/FileChannels.h"
-#include "console/Keyboard.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "browser/KeyDispatch.h"
+#include "flow/Pass.h"
 #include "browser/PageView.h"
-#include "console/FileChannels.h"
+#include "console/drive/FileChannels.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
-#include "flow/Position.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/Position.h"
 #include "flow/StartUp.h"
 
 void RunProgram() {

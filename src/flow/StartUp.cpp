@@ -2,10 +2,10 @@
 // in "test.zok", and the cut of that listing into 16-byte map entries.
 #include "flow/StartUp.h"
 
-#include "console/FileChannels.h"
+#include "console/drive/FileChannels.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "host/CommandShell.h"
 
 void StartUp() {

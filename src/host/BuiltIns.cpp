@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 
 namespace {
 

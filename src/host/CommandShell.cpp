@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console/DosNames.h"
-#include "console/FileChannels.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/FileChannels.h"
+#include "console/drive/HostFiles.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"
 #include "host/ProgramLookup.h"

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 #include "host/WaitAfterMessage.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Starts an external program from an argument vector and waits for it.
-// ProgramStartReal.cpp hands the terminal over; the unit tests record instead.
+// host/posix/ProgramStartPosix.cpp hands the terminal over; the unit tests record instead.
 #pragma once
 
 #include <string>

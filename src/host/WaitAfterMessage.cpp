@@ -2,8 +2,8 @@
 // that the next output starts on a fresh line below the prompt.
 #include "host/WaitAfterMessage.h"
 
-#include "console/Keyboard.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/TextScreen.h"
 
 void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) WriteLine(line);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "DosProgramTest.h"
-#include "flow/BrowserState.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/Stop.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 #include "host/ProgramStart.h"
 
 namespace fuzz {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/DosNames.h"
+#include "console/drive/DosNames.h"
 
 namespace {
 

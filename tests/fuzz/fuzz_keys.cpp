@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/KeyDecoder.h"
+#include "console/terminal/KeyDecoder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FuzzStandIns.h"
-#include "console/FileChannels.h"
-#include "flow/BrowserState.h"
+#include "console/drive/FileChannels.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 
 namespace {

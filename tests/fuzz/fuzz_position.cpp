@@ -12,10 +12,10 @@
 #include <string>
 
 #include "FuzzStandIns.h"
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
-#include "flow/Position.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
+#include "browser/Position.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "GameDirectoryTest.h"
-#include "browser/KeyDispatch.h"
+#include "flow/Pass.h"
 #include "browser/PageView.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "flow/MainLoop.h"
 
 // Key sequences as a terminal sends them.

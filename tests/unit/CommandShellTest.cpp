@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
 #include "host/CommandShell.h"

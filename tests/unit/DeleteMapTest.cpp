@@ -6,10 +6,10 @@
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
-#include "console/Keyboard.h"
+#include "console/terminal/Keyboard.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
-#include "flow/BrowserState.h"
+#include "browser/BrowserState.h"
 #include "flow/MainLoop.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"

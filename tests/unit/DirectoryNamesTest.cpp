@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
-#include "console/DirectoryNames.h"
+#include "console/drive/DirectoryNames.h"
 
 namespace fs = std::filesystem;
 

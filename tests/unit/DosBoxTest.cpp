@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DosProgramTest.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
 

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/DosNames.h"
+#include "console/drive/DosNames.h"
 
 namespace {
 

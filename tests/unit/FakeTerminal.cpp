@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "console/Stop.h"
-#include "console/Terminal.h"
+#include "console/terminal/Terminal.h"
 
 namespace fake {
 namespace {

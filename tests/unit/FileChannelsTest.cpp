@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
-#include "console/DosNames.h"
-#include "console/FileChannels.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/FileChannels.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 namespace fs = std::filesystem;
 

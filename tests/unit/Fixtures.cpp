@@ -6,8 +6,8 @@
 
 #include "FakeTerminal.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 std::string MapName(int i) {
   char name[16];

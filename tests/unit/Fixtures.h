@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 // "MAP0001.MAP" for 1: the names the tests give their map files, which a
 // listing shows in the order of their numbers.

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/FileChannels.h"
-#include "console/TextScreen.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
 
 namespace fs = std::filesystem;

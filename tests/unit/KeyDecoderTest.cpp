@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/KeyDecoder.h"
+#include "console/terminal/KeyDecoder.h"
 
 namespace {
 

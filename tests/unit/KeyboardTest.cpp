@@ -8,9 +8,9 @@
 
 #include "FakeTerminal.h"
 #include "Fixtures.h"
-#include "console/Keyboard.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "BrowserTest.h"
-#include "console/FileChannels.h"
+#include "console/drive/FileChannels.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "console/PrintBack.h"
-#include "console/Renderer.h"
+#include "console/terminal/PrintBack.h"
+#include "console/terminal/Renderer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
-#include "console/TextScreen.h"
-#include "flow/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "console/Renderer.h"
+#include "console/terminal/Renderer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BrowserTest.h"
-#include "console/FileChannels.h"
-#include "flow/BrowserState.h"
+#include "console/drive/FileChannels.h"
+#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 
 namespace {

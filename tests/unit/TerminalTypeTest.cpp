@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/TerminalType.h"
+#include "console/terminal/TerminalType.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "FakeTerminal.h"
 #include "Fixtures.h"
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

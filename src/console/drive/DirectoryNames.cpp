@@ -3,7 +3,7 @@
 // made, removed or renamed in the directory, by this program or any other.
 // Where such notices can miss a change (a network or user-space file system,
 // or no inotify at all), the directory is read anew on every call.
-#include "console/DirectoryNames.h"
+#include "console/drive/DirectoryNames.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/HostFiles.h"
+#include "console/drive/HostFiles.h"
 
 #ifdef __linux__
 #include <linux/magic.h>

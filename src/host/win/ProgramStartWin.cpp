@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 #include "console/Stop.h"
-#include "console/Terminal.h"
+#include "console/terminal/Terminal.h"
 #include "host/CommandLineQuoting.h"
 #include "host/ProgramStart.h"
 

@@ -1,11 +1,11 @@
 // The console reports keys by virtual-key code, so the extended keys need no
 // decoding of escape sequences; they get the scan codes a PC BIOS gives them.
-#include "console/KeyEvents.h"
+#include "console/terminal/win/ConsoleKeyEvents.h"
 
 #include <array>
 #include <utility>
 
-#include "console/Keys.h"
+#include "console/terminal/Keys.h"
 
 namespace {
 

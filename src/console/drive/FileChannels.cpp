@@ -1,7 +1,7 @@
 // Files as DOS channels on the current directory (its names: DosNames.cpp):
 // files read at their first read and only as far as needed, written whole at
 // close beside the old file and then put in its place.
-#include "console/FileChannels.h"
+#include "console/drive/FileChannels.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +18,10 @@
 #include <random>
 #include <system_error>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 #include "console/Stop.h"
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The terminfo reader: only the header, the numbers and the string offsets,
 // which is all that two capabilities need; no library is linked for it.
-#include "console/TerminalType.h"
+#include "console/terminal/TerminalType.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // The print-back: the cells as plain lines for the main screen, so that the
 // exit banner or a stop's text stands above the shell prompt.
-#include "console/PrintBack.h"
+#include "console/terminal/PrintBack.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "console/Renderer.h"
+#include "console/terminal/Renderer.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The cursor's column, row and page carried across runs and restarts in
 // "position.zok": three bare numbers and a comment block nobody reads back.
-#include "flow/Position.h"
+#include "browser/Position.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "console/FileChannels.h"
-#include "flow/BrowserState.h"
+#include "console/drive/FileChannels.h"
+#include "browser/BrowserState.h"
 
 namespace {
 

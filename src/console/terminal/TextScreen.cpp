@@ -1,6 +1,6 @@
 // The writing rules of the 80x25 screen, applied to the cell buffer alone:
 // fit rule, pending column 81, wrap, scroll of rows 1-24 and the number forms.
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 #include <algorithm>
 #include <cmath>

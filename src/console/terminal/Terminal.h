@@ -1,4 +1,4 @@
-// The terminal behind the cell buffer. TerminalReal.cpp drives a real terminal;
+// The terminal behind the cell buffer. posix/TerminalPosix.cpp drives a real terminal;
 // the unit tests link a fake with scripted input and no I/O.
 #pragma once
 

@@ -1,14 +1,14 @@
 // The type-ahead buffer: terminal bytes wait here until they form a key.
 // Ctrl+C is the break and Ctrl+Z the suspend; neither becomes a key.
-#include "console/Keyboard.h"
+#include "console/terminal/Keyboard.h"
 
 #include <algorithm>
 
-#include "console/DirectoryNames.h"
-#include "console/KeyDecoder.h"
+#include "console/drive/DirectoryNames.h"
+#include "console/terminal/KeyDecoder.h"
 #include "console/Stop.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

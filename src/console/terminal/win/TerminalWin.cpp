@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileChannels.h"
-#include "console/KeyEvents.h"
-#include "console/PrintBack.h"
-#include "console/Renderer.h"
-#include "console/Terminal.h"
-#include "console/TextScreen.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/win/ConsoleKeyEvents.h"
+#include "console/terminal/PrintBack.h"
+#include "console/terminal/Renderer.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Console key events to key texts, and the key texts through the shared
 // decoder, which must hand each back at once.
-#include "console/KeyEvents.h"
+#include "console/terminal/win/ConsoleKeyEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/KeyDecoder.h"
+#include "console/terminal/KeyDecoder.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ const std::vector<EventCase> EventCases = {
     {"Cyrillic letter", {true, 1, 0x46, u'\u0430', 0}, ""},
 };
 
-TEST(KeyEventsTest, EventsGiveTheDosKeyTexts) {
+TEST(ConsoleKeyEventsTest, EventsGiveTheDosKeyTexts) {
   for (const EventCase& c : EventCases) EXPECT_EQ(KeyTextOfEvent(c.event), c.key) << c.what;
 }
 
-TEST(KeyEventsTest, TheDecoderReadsEveryKeyBackWithoutWaiting) {
+TEST(ConsoleKeyEventsTest, TheDecoderReadsEveryKeyBackWithoutWaiting) {
   std::vector<std::string> keys = {"\x1b", "a", "P", "\\", "|", "\r", "\b", "\t", " ", "~"};
   for (int scan : {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134,
                    71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 15}) {

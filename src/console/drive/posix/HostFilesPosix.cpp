@@ -1,6 +1,6 @@
 // The host's files through POSIX calls; a name is a byte string as the
 // kernel keeps it.
-#include "console/HostFiles.h"
+#include "console/drive/HostFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>

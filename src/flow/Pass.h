@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PassEnd.h"
+#include "flow/PassEnd.h"
 
 PassEnd RunPass();
 void PageUp();  // changes the page; the caller redraws

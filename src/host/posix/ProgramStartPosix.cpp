@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "console/Stop.h"
-#include "console/Terminal.h"
+#include "console/terminal/Terminal.h"
 
 namespace {
 

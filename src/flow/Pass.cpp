@@ -1,6 +1,6 @@
 // One pass of the browser: the cell under the cursor, at most one key, the
 // dispatch, the wraps, then the highlight and the two bottom lines catch up.
-#include "browser/KeyDispatch.h"
+#include "flow/Pass.h"
 
 #include <cmath>
 #include <string>
@@ -9,9 +9,9 @@
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
 #include "browser/PageView.h"
-#include "console/Keyboard.h"
-#include "console/Keys.h"
-#include "console/TextScreen.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/Keys.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The usual encodings of xterm, the Linux console, rxvt and the SS3 forms,
 // folded to the scan codes of the PC keyboard; modifiers are ignored.
-#include "console/KeyDecoder.h"
+#include "console/terminal/KeyDecoder.h"
 
-#include "console/Keys.h"
+#include "console/terminal/Keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cells to terminal bytes: cursor moves only where a run of changed cells
 // breaks, the shortest way; colour codes only where the attribute changes,
 // and only for what changes; glyphs in UTF-8 or in the locale's character set.
-#include "console/Renderer.h"
+#include "console/terminal/Renderer.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 // Where the terminal's cursor stands and the attribute it draws with, as the
 // renderer's own bytes left them; 0 and -1 while not known.

@@ -24,12 +24,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/FileChannels.h"
-#include "console/PrintBack.h"
-#include "console/Renderer.h"
-#include "console/Terminal.h"
-#include "console/TerminalType.h"
-#include "console/TextScreen.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/PrintBack.h"
+#include "console/terminal/Renderer.h"
+#include "console/terminal/Terminal.h"
+#include "console/terminal/TerminalType.h"
+#include "console/terminal/TextScreen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flow/BrowserState.h"
+#include "browser/BrowserState.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // them; the highlight and the actions that write on the page find them here.
 #pragma once
 
-#include "flow/BrowserState.h"
+#include "browser/BrowserState.h"
 
 constexpr int GridColumns = 5;
 constexpr int GridRows = 16;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/DosNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 
 std::wstring WideName(std::string_view name) {
   if (name.empty()) return {};

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "BrowserTest.h"
-#include "console/FileChannels.h"
+#include "console/drive/FileChannels.h"
 #include "flow/MainLoop.h"
-#include "flow/Position.h"
+#include "browser/Position.h"
 #include "flow/StartUp.h"
 
 namespace {
 
-using KeyDispatchTest = BrowserTest;
+using PassTest = BrowserTest;
 
-TEST_F(KeyDispatchTest, MovesAndWrapsAcrossRowsAndPages) {
+TEST_F(PassTest, MovesAndWrapsAcrossRowsAndPages) {
   LoadMaps(170);
   struct Case {
     const char* what;
@@ -62,7 +62,7 @@ TEST_F(KeyDispatchTest, MovesAndWrapsAcrossRowsAndPages) {
   }
 }
 
-TEST_F(KeyDispatchTest, LeftOnTheFirstCellShowsTheLastCellOfTheLastPageAsEmpty) {
+TEST_F(PassTest, LeftOnTheFirstCellShowsTheLastCellOfTheLastPageAsEmpty) {
   AddMaps(170);
   fake::QueueBytes(keys::Left);
   EXPECT_EQ(Run(), -1);
@@ -79,7 +79,7 @@ TEST_F(KeyDispatchTest, LeftOnTheFirstCellShowsTheLastCellOfTheLastPageAsEmpty) 
   EXPECT_EQ(Columns(18, 57, 68), "Size: ------");
 }
 
-TEST_F(KeyDispatchTest, ExactlyEightyMapsHaveAnEmptySecondPage) {
+TEST_F(PassTest, ExactlyEightyMapsHaveAnEmptySecondPage) {
   LoadMaps(80);
   RedrawPage();
   Pass();
@@ -97,7 +97,7 @@ TEST_F(KeyDispatchTest, ExactlyEightyMapsHaveAnEmptySecondPage) {
   EXPECT_EQ(State.page, 1);
 }
 
-TEST_F(KeyDispatchTest, UpOnTheOnlyPageComesBackToItsLastRow) {
+TEST_F(PassTest, UpOnTheOnlyPageComesBackToItsLastRow) {
   LoadMaps(50);
   Place(2, 0, 0);
   RedrawPage();
@@ -107,7 +107,7 @@ TEST_F(KeyDispatchTest, UpOnTheOnlyPageComesBackToItsLastRow) {
   EXPECT_EQ(State.page, 0);
 }
 
-TEST_F(KeyDispatchTest, ActionsOnAnEmptyCellAreRefused) {
+TEST_F(PassTest, ActionsOnAnEmptyCellAreRefused) {
   LoadMaps(57);
   struct Case {
     std::string key;
@@ -139,7 +139,7 @@ TEST_F(KeyDispatchTest, ActionsOnAnEmptyCellAreRefused) {
   }
 }
 
-TEST_F(KeyDispatchTest, KeysWithNothingToDoLeaveTheScreenAsItWas) {
+TEST_F(PassTest, KeysWithNothingToDoLeaveTheScreenAsItWas) {
   LoadMaps(57);
   struct Case {
     std::string key;
@@ -157,7 +157,7 @@ TEST_F(KeyDispatchTest, KeysWithNothingToDoLeaveTheScreenAsItWas) {
   }
 }
 
-TEST_F(KeyDispatchTest, PassesPastTheTableShowEmptyCells) {
+TEST_F(PassTest, PassesPastTheTableShowEmptyCells) {
   EnterMaps(2000);
   WriteFile(MapName(1), "x");
   Place(0, 0, 25);
@@ -170,7 +170,7 @@ TEST_F(KeyDispatchTest, PassesPastTheTableShowEmptyCells) {
   EXPECT_EQ(State.page, 0);
 }
 
-TEST_F(KeyDispatchTest, RescanComesBackOnTheSameCell) {
+TEST_F(PassTest, RescanComesBackOnTheSameCell) {
   AddMaps(170);
   for (const std::string& key : {keys::PageUp, keys::Down, keys::Right, std::string("u")}) {
     fake::QueueBytes(key);
@@ -185,7 +185,7 @@ TEST_F(KeyDispatchTest, RescanComesBackOnTheSameCell) {
   EXPECT_EQ(CellAttribute(1, 1), 32);
 }
 
-TEST_F(KeyDispatchTest, RescanKeepsTheCellWhenTheDirectoryHoldsFewerMaps) {
+TEST_F(PassTest, RescanKeepsTheCellWhenTheDirectoryHoldsFewerMaps) {
   AddMaps(170);
   StartUp();
   LoadPosition();
@@ -206,7 +206,7 @@ TEST_F(KeyDispatchTest, RescanKeepsTheCellWhenTheDirectoryHoldsFewerMaps) {
   EXPECT_EQ(Columns(18, 1, 14), "  Page: 3 / 1 ");
 }
 
-TEST_F(KeyDispatchTest, EscapeSavesThePositionAndLeavesTheBanner) {
+TEST_F(PassTest, EscapeSavesThePositionAndLeavesTheBanner) {
   AddMaps(3);
   fake::QueueBytes(keys::Right);
   fake::QueueBytes(keys::Escape);
@@ -240,7 +240,7 @@ TEST_F(KeyDispatchTest, EscapeSavesThePositionAndLeavesTheBanner) {
   EXPECT_EQ(CellAttribute(0, 0), 7);
 }
 
-TEST_F(KeyDispatchTest, MapFileRemovedBehindTheProgramsBackStopsIt) {
+TEST_F(PassTest, MapFileRemovedBehindTheProgramsBackStopsIt) {
   LoadMaps(3);
   Place(1, 0, 0);
   RedrawPage();

@@ -1,6 +1,6 @@
 // The current directory as a DOS drive: 8.3 names, the names a DOS drive
 // mounted on the directory gives its host files, and the way back.
-#include "console/DosNames.h"
+#include "console/drive/DosNames.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/DirectoryNames.h"
-#include "console/HostFiles.h"
+#include "console/drive/DirectoryNames.h"
+#include "console/drive/HostFiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/TextScreen.h"
+#include "console/terminal/TextScreen.h"
 
 // Enough for 25 rows of 80 glyphs, each with its own colour code.
 constexpr std::size_t PrintBackCapacity = ScreenRows * (ScreenColumns * 20 + 8);
