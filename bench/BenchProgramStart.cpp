@@ -5,6 +5,8 @@
 
 #include "host/ProgramStart.h"
 
+namespace gl {
+
 ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
                                 ProgramOutput) {
   std::fprintf(stderr, "micro: unexpected program start: %s", path.c_str());
@@ -13,3 +15,5 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   std::fprintf(stderr, "\n");
   std::abort();
 }
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 CellBuffer shown{};
 Pen pen;
@@ -40,3 +42,5 @@ void SuspendProgram() {}
 void PrintBackOnly(std::string_view) {}
 
 void CloseTerminalAndExit(int status) { std::exit(status); }
+
+}  // namespace gl

@@ -10,15 +10,17 @@
 #include <map>
 #include <string>
 
-#include "flow/Pass.h"
+#include "browser/BrowserState.h"
 #include "browser/PageView.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+#include "flow/Pass.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
+
+using namespace gl;
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLineAnswer answer = AnswerCommandLine(arguments);
+  const gl::CommandLineAnswer answer = gl::AnswerCommandLine(arguments);
   if (!answer.run) {
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);
     return std::fflush(stdout) == 0 ? answer.status : 1;
   }
-  OpenTerminal();
-  RunProgram();
+  gl::OpenTerminal();
+  gl::RunProgram();
 }

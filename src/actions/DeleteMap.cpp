@@ -3,12 +3,14 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "console/terminal/Keyboard.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
 #include "browser/PageLayout.h"
 #include "browser/Position.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 namespace {
 
@@ -64,3 +66,5 @@ bool DeleteWithConfirmation() {
   RunCommand("del " + entry);
   return true;
 }
+
+}  // namespace gl

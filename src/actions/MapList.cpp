@@ -3,10 +3,12 @@
 #include <string>
 
 #include "actions/Actions.h"
-#include "console/drive/FileChannels.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
 #include "browser/PageLayout.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 void WriteMapList() {
   State.messageTicks = 0;
@@ -35,3 +37,5 @@ void WriteMapList() {
   WriteLine();
   SetColor(7, 0);
 }
+
+}  // namespace gl

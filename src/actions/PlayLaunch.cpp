@@ -4,11 +4,13 @@
 
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
-#include "console/drive/FileChannels.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
 #include "browser/Position.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 namespace {
 
@@ -92,3 +94,5 @@ void PlayLaunch() {
   }
   RunCommand(GameCommand(withoutMonsters));
 }
+
+}  // namespace gl

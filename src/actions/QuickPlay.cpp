@@ -4,9 +4,11 @@
 
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 void QuickPlay() {
   SetColor(7, 0);
@@ -22,3 +24,5 @@ void EditMap() {
   ClearScreen();
   RunCommand("mapedit " + MapEntry(State.selectedIndex));
 }
+
+}  // namespace gl

@@ -4,6 +4,8 @@
 
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 void WriteRunningLine(std::string_view how, std::string_view what) {
   SetColor(9, 0);
   Write("  Running Blood");
@@ -14,3 +16,5 @@ void WriteRunningLine(std::string_view how, std::string_view what) {
   WriteLine();
   SetColor(7, 0);
 }
+
+}  // namespace gl

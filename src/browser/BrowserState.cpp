@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace gl {
+
 BrowserState State;
 MapTable Maps;
 std::string versionText;
@@ -11,3 +13,5 @@ const std::string& MapEntry(float index) {
   if (!(index >= 0 && index <= MapTableLast) || std::floor(index) != index) return empty;
   return Maps.entries[static_cast<std::size_t>(index)];
 }
+
+}  // namespace gl

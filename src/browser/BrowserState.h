@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace gl {
+
 struct BrowserState {
   // The cursor's grid column, 0 to 4; a loaded position may lie outside until a pass wraps it.
   float cursorColumn = 0;
@@ -49,3 +51,5 @@ extern std::string versionText;
 // The entry at an index; the empty text for an index outside 0..2000 or one
 // that is not a whole number, so such a cell shows and acts as an empty cell.
 const std::string& MapEntry(float index);
+
+}  // namespace gl

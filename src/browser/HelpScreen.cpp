@@ -9,6 +9,8 @@
 #include "console/terminal/Keys.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 constexpr const char* HelpTexts[] = {
@@ -84,3 +86,5 @@ PassEnd ShowHelp() {
   SetColor(7, 0);
   return WaitForKey() == EscapeKey ? PassEnd::Exit : PassEnd::Redraw;
 }
+
+}  // namespace gl

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "browser/BrowserState.h"
 #include "browser/PageView.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+
+namespace gl {
 
 namespace {
 
@@ -39,3 +41,5 @@ void HighlightCell() {
   const bool onMap = State.selectedIndex <= Maps.mapCount;
   PaintCell(State.cursorColumn, State.cursorRow, onMap ? MapBar : EmptyBar);
 }
+
+}  // namespace gl

@@ -1,4 +1,8 @@
 #pragma once
 
+namespace gl {
+
 void RestorePreviousCell();
 void HighlightCell();
+
+}  // namespace gl

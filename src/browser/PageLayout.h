@@ -5,6 +5,8 @@
 
 #include "browser/BrowserState.h"
 
+namespace gl {
+
 constexpr int GridColumns = 5;
 constexpr int GridRows = 16;
 constexpr int EntriesPerPage = GridColumns * GridRows;
@@ -15,3 +17,5 @@ constexpr int MessageRow = 19;
 // screen: each cell is one entry wide.
 constexpr int CellRow(int y) { return y + 2; }
 constexpr int CellColumn(int x) { return EntryLength * x + 1; }
+
+}  // namespace gl

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+
+namespace gl {
 
 namespace {
 
@@ -126,3 +128,5 @@ void DrawStatusLine() {
     WriteLine("Size: ------");
   }
 }
+
+}  // namespace gl

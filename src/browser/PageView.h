@@ -5,6 +5,8 @@
 
 #include "browser/PageLayout.h"
 
+namespace gl {
+
 // The text and blanks after it up to the line width: a row written whole.
 std::string PadToLine(std::string_view text);
 
@@ -20,3 +22,5 @@ void DrawStatusLine();
 
 // The one entry the grid draws in yellow; the highlight gives it back its colour.
 constexpr std::string_view NewBoardEntry = "NEWBOARD.MAP    ";
+
+}  // namespace gl

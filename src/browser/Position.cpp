@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/drive/FileChannels.h"
 #include "browser/BrowserState.h"
+#include "console/drive/FileChannels.h"
+
+namespace gl {
 
 namespace {
 
@@ -65,3 +67,5 @@ void SavePosition() {
   WriteLine(PositionChannel, "  Do NOT modify this file, it is parsed by the map browser!");
   CloseFile(PositionChannel);
 }
+
+}  // namespace gl

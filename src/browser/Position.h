@@ -1,4 +1,8 @@
 #pragma once
 
+namespace gl {
+
 void LoadPosition();
 void SavePosition();
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 bool stopping = false;
@@ -77,3 +79,5 @@ void StopWithError(std::string_view text, std::string_view file, std::source_loc
 }
 
 void ResetStop() { stopping = false; }
+
+}  // namespace gl

@@ -5,6 +5,8 @@
 #include <source_location>
 #include <string_view>
 
+namespace gl {
+
 // The exit status of an end that reports a failure: the stop, and the end
 // of a directory without maps.
 constexpr int FailureStatus = 1;
@@ -24,3 +26,5 @@ constexpr int FailureStatus = 1;
 // For the tests' stand-in terminals, whose program end throws instead of
 // ending the process: the next stop runs whole again. The program never calls it.
 void ResetStop();
+
+}  // namespace gl

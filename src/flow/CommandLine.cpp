@@ -2,6 +2,8 @@
 // what a wrong argument gets on standard error.
 #include "flow/CommandLine.h"
 
+namespace gl {
+
 namespace {
 
 constexpr std::string_view UsageLine = "usage: gravelantern [--help | --version]\n";
@@ -39,3 +41,5 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& argumen
   }
   return {false, 2, "", std::string(UsageLine)};
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 struct CommandLineAnswer {
   bool run = true;  // start the browser
   int status = 0;   // the exit status when not
@@ -14,3 +16,5 @@ struct CommandLineAnswer {
 };
 
 CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& arguments);
+
+}  // namespace gl

@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "flow/Pass.h"
 #include "browser/PageView.h"
-#include "console/drive/FileChannels.h"
-#include "console/Stop.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/Position.h"
+#include "console/Stop.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+#include "flow/Pass.h"
 #include "flow/StartUp.h"
+
+namespace gl {
 
 void RunProgram() {
   for (;;) {
@@ -56,3 +58,5 @@ void ExitProgram() {
   SetColor(7, 0);
   EndProgram();
 }
+
+}  // namespace gl

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gl {
+
 // The program entry: start-up, position, then redraws and passes for ever;
 // how the passes end is acted on here and nowhere else.
 [[noreturn]] void RunProgram();
@@ -9,3 +11,5 @@ void Rescan();
 void Restart();
 // Saves the position, shows the exit banner and ends the program.
 [[noreturn]] void ExitProgram();
+
+}  // namespace gl

@@ -13,6 +13,8 @@
 #include "console/terminal/Keys.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 constexpr float LastColumn = GridColumns - 1;
@@ -138,3 +140,5 @@ PassEnd RunPass() {
   DrawStatusLine();
   return PassEnd::Next;
 }
+
+}  // namespace gl

@@ -2,6 +2,10 @@
 
 #include "flow/PassEnd.h"
 
+namespace gl {
+
 PassEnd RunPass();
 void PageUp();  // changes the page; the caller redraws
 void PageDown();
+
+}  // namespace gl

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gl {
+
 // How a pass ends. The browser only reports it; the main loop alone acts on
 // it, so that nothing below the loop calls back up into it.
 enum class PassEnd {
@@ -9,3 +11,5 @@ enum class PassEnd {
   Rescan,   // the position saved, then everything from the start-up again
   Exit,     // the position saved, the exit banner, the end of the program
 };
+
+}  // namespace gl

@@ -2,11 +2,13 @@
 // in "test.zok", and the cut of that listing into 16-byte map entries.
 #include "flow/StartUp.h"
 
-#include "console/drive/FileChannels.h"
-#include "console/Stop.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/Stop.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 void StartUp() {
   versionText = "1.0";
@@ -62,3 +64,5 @@ void ScanListing() {
   }
   CloseFile(channel);
 }
+
+}  // namespace gl

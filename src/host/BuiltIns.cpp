@@ -10,6 +10,8 @@
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 
+namespace gl {
+
 namespace {
 
 // A name as its 8 + 3 character fields. DOS wildcards: "*" fills the rest of
@@ -160,3 +162,5 @@ std::string WideListing(std::string_view pattern) {
   out += line;
   return out;
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 // True for a program word that names a built-in, in any case; an empty line
 // counts as one that writes nothing.
 bool IsBuiltIn(std::string_view word);
@@ -18,3 +20,5 @@ std::string RunBuiltIn(const std::vector<std::string>& words, std::string_view t
 // The wide listing that the built-in "dir <pattern> /w" writes for the
 // current directory.
 std::string WideListing(std::string_view pattern);
+
+}  // namespace gl

@@ -2,6 +2,8 @@
 // quote: then each pair stands for one backslash and an odd one for the quote.
 #include "host/CommandLineQuoting.h"
 
+namespace gl {
+
 namespace {
 
 std::string QuoteArgument(const std::string& argument) {
@@ -46,3 +48,5 @@ std::string QuoteCommandLine(const std::vector<std::string>& arguments) {
   }
   return line;
 }
+
+}  // namespace gl

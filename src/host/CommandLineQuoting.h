@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace gl {
+
 // `arguments` starts with the program name, which is read back by a rule of
 // its own (up to the closing quote, backslashes taken as they stand).
 std::string QuoteCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace gl

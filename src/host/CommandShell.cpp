@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
 #include "console/drive/HostFiles.h"
-#include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
+
+namespace gl {
 
 namespace {
 
@@ -200,3 +202,5 @@ void RunCommand(std::string_view line) {
   }
   if (Screen.row == ScreenRows) WriteLine();
 }
+
+}  // namespace gl

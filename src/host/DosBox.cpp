@@ -13,6 +13,8 @@
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
 
+namespace gl {
+
 namespace {
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -158,3 +160,5 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Discarded);
   if (!result.started) SayCannotRun(dosbox, result.error);
 }
+
+}  // namespace gl

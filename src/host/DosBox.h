@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 // `path` as the interpreter's lookup gives it, "./NAME" for the current
 // directory: a regular file that is a .COM by name, starts with "MZ" (an .EXE
 // by any name), or is a .BAT of the current directory.
@@ -14,3 +16,5 @@ bool IsDosProgram(const std::string& path);
 // the host would not start the DOSBox found, says why and waits for a key
 // instead.
 void RunUnderDosBox(std::string_view line, const std::string& path);
+
+}  // namespace gl

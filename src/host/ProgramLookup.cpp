@@ -11,6 +11,8 @@
 #include "console/drive/HostFiles.h"
 #include "host/WaitAfterMessage.h"
 
+namespace gl {
+
 namespace {
 
 std::vector<std::string> SortedNamesIn(const std::string& dir) {
@@ -56,3 +58,5 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
 void SayCannotRun(const std::string& path, int error) {
   WaitAfterMessage({"Cannot run " + path + ": " + std::strerror(error)});
 }
+
+}  // namespace gl

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace gl {
+
 // A regular file that the host may execute.
 bool IsRunnable(const std::string& path);
 
@@ -22,3 +24,5 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
 // (no execute bit, no "#!" line, a missing interpreter): its path and the
 // reason, then the key wait, so the user sees why nothing started.
 void SayCannotRun(const std::string& path, int error);
+
+}  // namespace gl

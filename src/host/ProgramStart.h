@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace gl {
+
 // Where the program's standard output and error go. An emulator's log would
 // scribble over the screen the browser repaints afterwards, so it goes nowhere.
 enum class ProgramOutput { Terminal, Discarded };
@@ -23,3 +25,5 @@ struct ProgramStartResult {
 [[nodiscard]] ProgramStartResult StartProgram(const std::string& path,
                                               const std::vector<std::string>& arguments,
                                               ProgramOutput output = ProgramOutput::Terminal);
+
+}  // namespace gl

@@ -5,9 +5,13 @@
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) WriteLine(line);
   Write("Press any key to continue . . .");
   WaitKey();
   WriteLine();
 }
+
+}  // namespace gl

@@ -5,5 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace gl {
+
 // Writes each line, then the prompt, waits for a key and ends the line.
 void WaitAfterMessage(std::initializer_list<std::string_view> lines);
+
+}  // namespace gl

@@ -24,6 +24,8 @@
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
 
+namespace gl {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -289,3 +291,5 @@ TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
 }
 
 }  // namespace
+
+}  // namespace gl

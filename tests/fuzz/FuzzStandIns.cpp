@@ -15,6 +15,8 @@
 #include "console/terminal/TextScreen.h"
 #include "host/ProgramStart.h"
 
+namespace gl {
+
 namespace fuzz {
 
 bool stopsExpected = false;
@@ -88,3 +90,5 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   std::fprintf(stderr, "\n");
   std::abort();
 }
+
+}  // namespace gl

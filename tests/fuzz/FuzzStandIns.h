@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace gl {
+
 // Thrown by the program's end while stops are expected, so the target can
 // look at what the stop showed and go on with the next input.
 struct FuzzStop {
@@ -18,3 +20,5 @@ extern bool stopsExpected;
 void EnterScratchDirectory();
 void WriteInput(const char* name, const std::uint8_t* data, std::size_t size);
 }  // namespace fuzz
+
+}  // namespace gl

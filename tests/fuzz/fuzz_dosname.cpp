@@ -8,6 +8,8 @@
 
 #include "console/drive/DosNames.h"
 
+using namespace gl;
+
 namespace {
 
 constexpr std::string_view Forbidden = "\"+,:;<=>[]|";

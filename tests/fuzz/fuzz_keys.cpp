@@ -9,6 +9,8 @@
 
 #include "console/terminal/KeyDecoder.h"
 
+using namespace gl;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::size_t at) {

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "FuzzStandIns.h"
-#include "console/drive/FileChannels.h"
 #include "browser/BrowserState.h"
+#include "console/drive/FileChannels.h"
 #include "flow/StartUp.h"
+
+using namespace gl;
 
 namespace {
 

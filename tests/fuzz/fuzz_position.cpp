@@ -12,10 +12,12 @@
 #include <string>
 
 #include "FuzzStandIns.h"
-#include "console/drive/FileChannels.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
 #include "browser/Position.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+
+using namespace gl;
 
 namespace {
 

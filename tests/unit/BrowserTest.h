@@ -5,11 +5,13 @@
 #include <string>
 
 #include "GameDirectoryTest.h"
-#include "flow/Pass.h"
+#include "browser/BrowserState.h"
 #include "browser/PageView.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
 #include "flow/MainLoop.h"
+#include "flow/Pass.h"
+
+namespace gl {
 
 // Key sequences as a terminal sends them.
 namespace keys {
@@ -71,3 +73,5 @@ class BrowserTest : public GameDirectoryTest {
     return RowText(row).substr(from - 1, to - from + 1);
   }
 };
+
+}  // namespace gl

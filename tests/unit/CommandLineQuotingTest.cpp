@@ -13,6 +13,8 @@
 #include <shellapi.h>
 #endif
 
+namespace gl {
+
 namespace {
 
 struct QuotingCase {
@@ -83,3 +85,5 @@ TEST(CommandLineQuotingTest, CommandLineToArgvWReadsEveryVectorBack) {
 #endif
 
 }  // namespace
+
+}  // namespace gl

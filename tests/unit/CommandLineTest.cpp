@@ -7,6 +7,8 @@
 
 #include "flow/CommandLine.h"
 
+namespace gl {
+
 namespace {
 
 std::size_t Lines(const std::string& text) {
@@ -61,3 +63,5 @@ TEST(CommandLineTest, AnythingElseIsOneUsageLineOnStandardErrorAndStatus2) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
+#include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 namespace fs = std::filesystem;
 
@@ -374,3 +376,5 @@ TEST_F(CommandShellTest, ACommandEndingOnRow25LeavesALineEnd) {
 }
 
 }  // namespace
+
+}  // namespace gl

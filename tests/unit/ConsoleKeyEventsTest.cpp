@@ -9,6 +9,8 @@
 
 #include "console/terminal/KeyDecoder.h"
 
+namespace gl {
+
 namespace {
 
 std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -84,3 +86,5 @@ TEST(ConsoleKeyEventsTest, TheDecoderReadsEveryKeyBackWithoutWaiting) {
 }
 
 }  // namespace
+
+}  // namespace gl

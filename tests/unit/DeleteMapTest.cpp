@@ -6,10 +6,12 @@
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
-#include "console/terminal/Keyboard.h"
-#include "console/Stop.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/Stop.h"
+#include "console/terminal/Keyboard.h"
+#include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -208,3 +210,5 @@ TEST_F(DeleteMapTest, PlainNamesReachDelAsTheNameAndNothingElseGoes) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -12,6 +12,8 @@
 #include "host/BuiltIns.h"
 #include "host/CommandShell.h"
 
+namespace gl {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -180,3 +182,5 @@ TEST_F(DirListingTest, NamesADosDriveCannotShowBecomeUniqueAliases) {
 }
 
 }  // namespace
+
+}  // namespace gl

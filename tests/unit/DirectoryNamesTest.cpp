@@ -12,6 +12,8 @@
 #include "GameDirectoryTest.h"
 #include "console/drive/DirectoryNames.h"
 
+namespace gl {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "DosProgramTest.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/terminal/TextScreen.h"
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
+
+namespace gl {
 
 namespace fs = std::filesystem;
 
@@ -252,3 +254,5 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -12,6 +12,8 @@
 
 #include "console/drive/DosNames.h"
 
+namespace gl {
+
 namespace {
 
 struct NamedEntry {
@@ -127,3 +129,5 @@ TEST(DosNamesTest, ManyNamesWithOneStemAreNamedAboutAsFastAsShortNames) {
 }
 
 }  // namespace
+
+}  // namespace gl

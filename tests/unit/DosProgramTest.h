@@ -10,6 +10,8 @@
 
 #include "GameDirectoryTest.h"
 
+namespace gl {
+
 class DosProgramTest : public GameDirectoryTest {
  protected:
   void SetUp() override {
@@ -58,3 +60,5 @@ class DosProgramTest : public GameDirectoryTest {
   static constexpr const char* SavedVariables[] = {"PATH", "DISPLAY", "WAYLAND_DISPLAY",
                                                    "SDL_VIDEODRIVER"};
 };
+
+}  // namespace gl

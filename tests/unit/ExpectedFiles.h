@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace gl {
+
 inline std::string CrLfLines(std::initializer_list<std::string> lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
@@ -17,3 +19,5 @@ inline std::string PositionFileBytes(int column, int row, int page) {
                     "  GRAVELANTERN v1.0 browser position", dashes,
                     "  Do NOT modify this file, it is parsed by the map browser!"});
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include "console/Stop.h"
 #include "console/terminal/Terminal.h"
 
+namespace gl {
+
 namespace fake {
 namespace {
 struct Chunk {
@@ -128,3 +130,5 @@ void CloseTerminalAndExit(int status) {
   ResetStop();  // the process goes on, and a later stop must run whole
   throw ProgramEnded{status};
 }
+
+}  // namespace gl

@@ -7,6 +7,8 @@
 
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 struct ProgramEnded {
   int status;
 };
@@ -40,3 +42,5 @@ extern std::string printBackLine;  // what the end prints back in place of the s
 // without a key waits once, so that tests count polls by waiting reads.
 extern bool presentsSend;
 }  // namespace fake
+
+}  // namespace gl

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
+#include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
-#include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace fs = std::filesystem;
 
@@ -536,3 +538,5 @@ TEST_F(FileChannelsTest, CurrentDateIsMonthDayYear) {
 }
 
 }  // namespace
+
+}  // namespace gl

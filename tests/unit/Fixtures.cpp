@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "FakeTerminal.h"
+#include "browser/BrowserState.h"
 #include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+
+namespace gl {
 
 std::string MapName(int i) {
   char name[16];
@@ -82,3 +84,5 @@ void PutCell(CellBuffer& cells, int row, int column, std::uint8_t character,
   cells[i] = character;
   cells[i + 1] = attribute;
 }
+
+}  // namespace gl

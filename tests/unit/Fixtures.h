@@ -10,6 +10,8 @@
 
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 // "MAP0001.MAP" for 1: the names the tests give their map files, which a
 // listing shows in the order of their numbers.
 std::string MapName(int i);
@@ -39,3 +41,5 @@ CellBuffer BlankCells(std::uint8_t attribute = 7);
 // One cell of such a buffer, rows and columns from 1.
 void PutCell(CellBuffer& cells, int row, int column, std::uint8_t character,
              std::uint8_t attribute);
+
+}  // namespace gl

@@ -12,6 +12,8 @@
 #include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
 
+namespace gl {
+
 namespace fs = std::filesystem;
 
 void GameDirectoryTest::SetUp() {
@@ -74,3 +76,5 @@ int GameDirectoryTest::Run() {
     return -1;
   }
 }
+
+}  // namespace gl

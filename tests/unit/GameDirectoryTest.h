@@ -10,6 +10,8 @@
 #include "Fixtures.h"
 #include "ProgramStartRecorder.h"
 
+namespace gl {
+
 class GameDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -40,3 +42,5 @@ class GameDirectoryTest : public ::testing::Test {
  private:
   std::string home;
 };
+
+}  // namespace gl

@@ -5,9 +5,11 @@
 
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
+#include "browser/BrowserState.h"
 #include "browser/HelpScreen.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+
+namespace gl {
 
 namespace {
 
@@ -168,3 +170,5 @@ TEST_F(HelpScreenTest, EscapeEndsWithTheBannerAndThePositionSaved) {
 }
 
 }  // namespace
+
+}  // namespace gl

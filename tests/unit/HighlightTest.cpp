@@ -4,6 +4,8 @@
 #include "BrowserTest.h"
 #include "browser/Highlight.h"
 
+namespace gl {
+
 namespace {
 
 using HighlightTest = BrowserTest;
@@ -132,3 +134,5 @@ TEST_F(HighlightTest, FractionalPositionPaintsTheNearestWholeCell) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -7,6 +7,8 @@
 
 #include "console/terminal/KeyDecoder.h"
 
+namespace gl {
+
 namespace {
 
 std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -135,3 +137,5 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedWithoutWaitingForever) {
 }
 
 }  // namespace
+
+}  // namespace gl

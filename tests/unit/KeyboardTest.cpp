@@ -12,6 +12,8 @@
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 const std::string F1{'\0', 59};
@@ -216,3 +218,5 @@ TEST_F(KeyboardTest, DiscardKeysDropsWhatWasTypedSoFar) {
 }
 
 }  // namespace
+
+}  // namespace gl

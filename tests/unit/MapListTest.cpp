@@ -6,8 +6,10 @@
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -89,3 +91,5 @@ TEST_F(MapListTest, CountsTwoDigitsInThePrintFormat) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -5,6 +5,8 @@
 #include "BrowserTest.h"
 #include "console/drive/FileChannels.h"
 
+namespace gl {
+
 namespace {
 
 using PageViewTest = BrowserTest;
@@ -283,3 +285,5 @@ TEST_F(PageViewTest, ShowMessageWritesRowNineteenAndRestartsTheCount) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "BrowserTest.h"
+#include "browser/Position.h"
 #include "console/drive/FileChannels.h"
 #include "flow/MainLoop.h"
-#include "browser/Position.h"
 #include "flow/StartUp.h"
+
+namespace gl {
 
 namespace {
 
@@ -254,3 +256,5 @@ TEST_F(PassTest, MapFileRemovedBehindTheProgramsBackStopsIt) {
 }
 
 }  // namespace
+
+}  // namespace gl

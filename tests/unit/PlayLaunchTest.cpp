@@ -7,9 +7,11 @@
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "actions/Actions.h"
+#include "browser/BrowserState.h"
 #include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
-#include "browser/BrowserState.h"
+
+namespace gl {
 
 namespace {
 
@@ -209,3 +211,5 @@ TEST_F(PlayLaunchTest, OnlyTheDifficultyVariantShowsItsLineBeforeTheFiles) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "GameDirectoryTest.h"
-#include "console/drive/FileChannels.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
 #include "browser/Position.h"
+#include "console/drive/FileChannels.h"
+#include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -168,3 +170,5 @@ TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace gl

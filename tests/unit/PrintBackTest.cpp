@@ -9,6 +9,8 @@
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Renderer.h"
 
+namespace gl {
+
 namespace {
 
 void Put(CellBuffer& cells, int row, int column, std::string_view text, std::uint8_t attribute) {
@@ -106,3 +108,5 @@ TEST(PrintBackTest, GlyphsInTheLocaleCharacterSetOrAQuestionMark) {
 }
 
 }  // namespace
+
+}  // namespace gl

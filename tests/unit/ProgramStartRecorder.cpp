@@ -5,6 +5,8 @@
 #include "host/CommandShell.h"
 #include "host/ProgramStart.h"
 
+namespace gl {
+
 std::vector<StartedProgram> StartedPrograms;
 std::function<void(const StartedProgram&)> WhileProgramRuns;
 
@@ -30,3 +32,5 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   if (WhileProgramRuns) WhileProgramRuns(StartedPrograms.back());
   return {true, 0};
 }
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 
 #include "host/ProgramStart.h"
 
+namespace gl {
+
 struct StartedProgram {
   std::string line;  // the line that RunCommand was given
   std::string path;
@@ -29,3 +31,5 @@ struct RefusedStarts {
   RefusedStarts(const RefusedStarts&) = delete;
   RefusedStarts& operator=(const RefusedStarts&) = delete;
 };
+
+}  // namespace gl

@@ -8,8 +8,10 @@
 
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
-#include "console/terminal/TextScreen.h"
 #include "browser/BrowserState.h"
+#include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -119,3 +121,5 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
 }
 
 }  // namespace
+
+}  // namespace gl

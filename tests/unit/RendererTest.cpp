@@ -10,6 +10,8 @@
 #include "Fixtures.h"
 #include "console/terminal/Renderer.h"
 
+namespace gl {
+
 namespace {
 
 struct Event {
@@ -343,3 +345,5 @@ TEST(RendererTest, CodePage437GlyphsInUtf8) {
 }
 
 }  // namespace
+
+}  // namespace gl

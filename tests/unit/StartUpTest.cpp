@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "BrowserTest.h"
-#include "console/drive/FileChannels.h"
 #include "browser/BrowserState.h"
+#include "console/drive/FileChannels.h"
 #include "flow/StartUp.h"
+
+namespace gl {
 
 namespace {
 
@@ -82,3 +84,5 @@ TEST_F(StartUpTest, ScanCutsTheFieldsThatTheLengthAllows) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 
 #include "console/terminal/TerminalType.h"
 
+namespace gl {
+
 namespace {
 
 void Short(std::string& out, int v) {
@@ -110,3 +112,5 @@ TEST(TerminalTypeTest, TheSystemsOwnEntries) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -10,6 +10,8 @@
 #include "Fixtures.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 using Position = std::pair<int, int>;
@@ -454,3 +456,5 @@ TEST_F(TextScreenTest, RowTextGivesTheEightyCharacters) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -21,6 +21,8 @@
 #include <sys/vfs.h>
 #endif
 
+namespace gl {
+
 namespace {
 
 std::vector<std::string> names;
@@ -187,3 +189,5 @@ int DirectoryChangeNotices() {
 void TakeDirectoryChanges() {
   if (notices >= 0) TakeNotices();
 }
+
+}  // namespace gl

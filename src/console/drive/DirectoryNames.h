@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace gl {
+
 // Every entry's name but "." and "..", in byte order, as the directory holds
 // them at the moment of the call.
 const std::vector<std::string>& CurrentDirectoryNames();
@@ -15,3 +17,5 @@ const std::vector<std::string>& CurrentDirectoryNames();
 int DirectoryChangeNotices();
 // Takes the waiting notices off that descriptor (the names stay up to date).
 void TakeDirectoryChanges();
+
+}  // namespace gl

@@ -15,6 +15,8 @@
 #include "console/drive/DirectoryNames.h"
 #include "console/drive/HostFiles.h"
 
+namespace gl {
+
 namespace {
 
 bool IsForbidden(unsigned char c) {
@@ -270,3 +272,5 @@ std::string HostNameFor(std::string_view dosName) {
   }
   return std::string(dosName);
 }
+
+}  // namespace gl

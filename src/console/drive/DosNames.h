@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 std::string UpperCase(std::string_view text);
 
 // A slash or a backslash: the name reaches into another directory, so it
@@ -62,3 +64,5 @@ std::vector<DosEntry> DosDirectory(std::string_view extensionFields = "???");
 // Gives entries sorted by host name their DOS names: the valid 8.3 ones
 // first, in order, then the aliases, each with the lowest free number.
 void AssignDosNames(std::vector<DosEntry>& entries);
+
+}  // namespace gl

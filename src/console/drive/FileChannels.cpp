@@ -18,10 +18,12 @@
 #include <random>
 #include <system_error>
 
+#include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
-#include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -512,3 +514,5 @@ std::string CurrentDate() {
                 local.tm_year + 1900);
   return text;
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 enum class FileMode { Input, Output, Binary };
 
 constexpr int ChannelCount = 16;
@@ -40,3 +42,5 @@ void WriteDataLine(int channel, float value,
                    std::source_location at = std::source_location::current());
 
 std::string CurrentDate();  // "mm-dd-yyyy"
+
+}  // namespace gl

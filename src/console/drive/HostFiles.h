@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 // An open host file; NoHostFile for none. Calls that fail leave the reason
 // in errno, in its POSIX meaning on every host.
 using HostFile = std::intptr_t;
@@ -97,3 +99,5 @@ void ReleaseHostSignals();
 // A UTF-8 name as the UTF-16 text of the wide Windows API.
 std::wstring WideName(std::string_view name);
 #endif
+
+}  // namespace gl

@@ -4,6 +4,8 @@
 
 #include "console/terminal/Keys.h"
 
+namespace gl {
+
 namespace {
 
 constexpr std::size_t LongestSequence = 32;
@@ -163,3 +165,5 @@ DecodedKey DecodeKey(std::string_view pending, bool complete) {
   if (b == 127) return {"\b", 1};  // Backspace sends DEL on most terminals
   return {std::string(1, static_cast<char>(b)), 1};
 }
+
+}  // namespace gl

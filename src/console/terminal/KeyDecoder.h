@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 struct DecodedKey {
   std::string key;       // "" when the bytes used were not a key
   std::size_t used = 0;  // 0: the bytes so far begin a sequence, more are needed
@@ -13,3 +15,5 @@ struct DecodedKey {
 
 // `complete`: no more bytes are coming soon, so a lone Escape is the key.
 DecodedKey DecodeKey(std::string_view pending, bool complete);
+
+}  // namespace gl

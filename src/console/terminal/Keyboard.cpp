@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "console/Stop.h"
 #include "console/drive/DirectoryNames.h"
 #include "console/terminal/KeyDecoder.h"
-#include "console/Stop.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
+
+namespace gl {
 
 namespace {
 
@@ -93,3 +95,5 @@ std::string WaitKey() {
     ReadInput(-1);
   }
 }
+
+}  // namespace gl

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace gl {
+
 // A poll stands for 4 ms of the program's time. The busy loops count polls,
 // so one that finds no key may wait for many: at most maxPolls, which the
 // caller sets to end the wait with the poll at which its screen would change
@@ -24,3 +26,5 @@ std::string PollKey();  // one poll: a wait of at most 4 ms
 // typed before the stop's message came must not answer it.
 void DiscardKeys();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
+
+}  // namespace gl

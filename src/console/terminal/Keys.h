@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace gl {
+
 constexpr std::string_view EscapeKey{"\x1b", 1};
 
 constexpr std::string_view F1Key{"\0\x3b", 2};
@@ -30,3 +32,5 @@ constexpr std::string_view PageDownKey{"\0\x51", 2};
 constexpr std::string_view InsertKey{"\0\x52", 2};
 constexpr std::string_view DeleteKey{"\0\x53", 2};
 constexpr std::string_view ShiftTabKey{"\0\x0f", 2};
+
+}  // namespace gl

@@ -8,6 +8,8 @@
 
 #include "console/terminal/Renderer.h"
 
+namespace gl {
+
 namespace {
 
 constexpr std::string_view LineEnd = "\x1b[0m\r\n";
@@ -59,3 +61,5 @@ std::string PrintBackText(const CellBuffer& cells) {
   out.resize(FormatPrintBack(cells, out.data()));
   return out;
 }
+
+}  // namespace gl

@@ -7,6 +7,8 @@
 
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 // Enough for 25 rows of 80 glyphs, each with its own colour code.
 constexpr std::size_t PrintBackCapacity = ScreenRows * (ScreenColumns * 20 + 8);
 
@@ -16,3 +18,5 @@ constexpr std::size_t PrintBackCapacity = ScreenRows * (ScreenColumns * 20 + 8);
 std::size_t FormatPrintBack(const CellBuffer& cells, char* out);
 
 std::string PrintBackText(const CellBuffer& cells);
+
+}  // namespace gl

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+namespace gl {
+
 namespace {
 
 // Code page 437 as Unicode; 0 and 32 are blanks.
@@ -237,3 +239,5 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
   Pen pen;
   return RenderChanges(shown, now, full, pen);
 }
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 // Where the terminal's cursor stands and the attribute it draws with, as the
 // renderer's own bytes left them; 0 and -1 while not known.
 struct Pen {
@@ -38,3 +40,5 @@ std::size_t EncodeGlyph(std::uint8_t code, char* out);
 void UseCharacterSet(const std::function<std::string(char32_t)>& encode);
 // Back to UTF-8, the character set at program start.
 void UseUtf8();
+
+}  // namespace gl

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace gl {
+
 // Refuses (one-line error, exit status 1) a non-terminal, a terminal smaller
 // than 80x25 or one that cannot move the cursor or show 8 colours; otherwise
 // takes the terminal: alternate screen, raw input, hidden cursor, no autowrap.
@@ -49,3 +51,5 @@ void PrintBackOnly(std::string_view line);
 // Restores the terminal, prints back the final screen, and ends the process
 // with the status.
 [[noreturn]] void CloseTerminalAndExit(int status);
+
+}  // namespace gl

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace gl {
+
 namespace {
 
 constexpr int LegacyMagic = 0432;
@@ -69,3 +71,5 @@ std::string TerminalTypeRefusal(const char* term, const std::optional<std::strin
   }
   return "";
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 struct TerminalAbilities {
   bool cursorAddressing = false;  // the cup capability
   int colours = -1;               // the colors capability, -1 when absent
@@ -19,3 +21,5 @@ std::optional<TerminalAbilities> ReadTerminfo(std::string_view entry);
 // terminfo entry's bytes, nullopt when none was found: a terminal this host
 // does not describe is taken as ANSI, as every usual one is.
 std::string TerminalTypeRefusal(const char* term, const std::optional<std::string>& entry);
+
+}  // namespace gl

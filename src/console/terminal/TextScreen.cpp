@@ -9,6 +9,8 @@
 
 #include "console/Stop.h"
 
+namespace gl {
+
 namespace {
 
 constexpr int WindowTop = 1;
@@ -289,3 +291,5 @@ std::string RowText(int row) {
 std::string PrintFormat(float value) { return (value < 0 ? "-" : " ") + DigitText(value) + " "; }
 
 std::string DataForm(float value) { return (value < 0 ? "-" : "") + DigitText(value); }
+
+}  // namespace gl

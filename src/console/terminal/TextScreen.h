@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 constexpr int LineWidth = 80;
@@ -54,3 +56,5 @@ std::string RowText(int row);  // the 80 characters of a row
 // Number texts shared with the file channels.
 std::string PrintFormat(float value);  // " 1 ", "-3 ", " 1.234568E+07 "
 std::string DataForm(float value);     // "1", "-3"
+
+}  // namespace gl

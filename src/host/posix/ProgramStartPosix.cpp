@@ -12,6 +12,8 @@
 #include "console/Stop.h"
 #include "console/terminal/Terminal.h"
 
+namespace gl {
+
 namespace {
 
 [[noreturn]] void ExecChild(const std::string& path, const std::vector<std::string>& arguments,
@@ -105,3 +107,5 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   if (execError == ENOMEM || execError == E2BIG) StopWithError("Out of memory");
   return {execError == 0, execError};
 }
+
+}  // namespace gl

@@ -5,12 +5,14 @@
 
 #include <cerrno>
 
+#include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
-#include "console/Stop.h"
 #include "console/terminal/Terminal.h"
 #include "host/CommandLineQuoting.h"
 #include "host/ProgramStart.h"
+
+namespace gl {
 
 namespace {
 
@@ -74,3 +76,5 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   if (!started) return {false, StartError(error)};
   return {true, 0};
 }
+
+}  // namespace gl

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace gl {
+
 HostFile OpenHostFile(const std::string& name, HostAccess access) {
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (access == HostAccess::Read) flags |= O_RDONLY;
@@ -205,3 +207,5 @@ std::tm HostLocalTime(std::time_t when) {
   localtime_r(&when, &local);
   return local;
 }
+
+}  // namespace gl

@@ -8,6 +8,8 @@
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 
+namespace gl {
+
 std::wstring WideName(std::string_view name) {
   if (name.empty()) return {};
   const int length = static_cast<int>(name.size());
@@ -372,3 +374,5 @@ std::tm HostLocalTime(std::time_t when) {
   localtime_s(&local, &when);
   return local;
 }
+
+}  // namespace gl

@@ -31,6 +31,8 @@
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/TextScreen.h"
 
+namespace gl {
+
 namespace {
 
 constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
@@ -543,3 +545,5 @@ void CloseTerminalAndExit(int status) {
   RestoreTerminal(PrintBack::Screen);
   std::exit(status);
 }
+
+}  // namespace gl

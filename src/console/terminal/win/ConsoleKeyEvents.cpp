@@ -7,6 +7,8 @@
 
 #include "console/terminal/Keys.h"
 
+namespace gl {
+
 namespace {
 
 struct ExtendedKey {
@@ -72,3 +74,5 @@ std::string DecoderBytesOfKey(std::string_view key) {
   if (key == EscapeKey) return std::string(EscapeKey) + '\0';
   return std::string(key);
 }
+
+}  // namespace gl

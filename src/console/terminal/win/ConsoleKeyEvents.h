@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gl {
+
 // The fields of a console key event (KEY_EVENT_RECORD) that make its key.
 struct ConsoleKeyEvent {
   bool down = true;
@@ -22,3 +24,5 @@ std::string KeyTextOfEvent(const ConsoleKeyEvent& event);
 // The key text in the terminal encoding that DecodeKey reads back as that
 // key at once, without waiting for more bytes.
 std::string DecoderBytesOfKey(std::string_view key);
+
+}  // namespace gl

@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "console/drive/FileChannels.h"
-#include "console/terminal/win/ConsoleKeyEvents.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
+#include "console/terminal/win/ConsoleKeyEvents.h"
+
+namespace gl {
 
 namespace {
 
@@ -151,7 +153,7 @@ void WipeCells() {
   }
 }
 
-void ShowCursor(bool visible) {
+void SetCursorVisible(bool visible) {
   CONSOLE_CURSOR_INFO cursor = originalCursor;
   cursor.bVisible = visible ? TRUE : FALSE;
   SetConsoleCursorInfo(output, &cursor);
@@ -308,7 +310,7 @@ void OpenTerminal() {
     WriteAll(TakeModes);
     WriteAll(WipeSequence);
   } else {
-    ShowCursor(false);
+    SetCursorVisible(false);
     WipeCells();
   }
   repaint = true;
@@ -393,7 +395,7 @@ void SuspendTerminal() {
   } else {
     SetConsoleTextAttribute(output, PlainAttribute);
     SetConsoleCursorPosition(output, CellAt(row, column));
-    ShowCursor(true);
+    SetCursorVisible(true);
   }
   GiveBackConsoleModes();
 }
@@ -409,7 +411,7 @@ void ResumeTerminal() {
     WriteAll(ClearChildModes);
     WriteAll(TakeModes);
   } else {
-    ShowCursor(false);
+    SetCursorVisible(false);
   }
   TakeOrigin();
   InvalidateTerminal();
@@ -432,3 +434,5 @@ void CloseTerminalAndExit(int status) {
   RestoreConsole(true);
   std::exit(status);
 }
+
+}  // namespace gl
