@@ -2,9 +2,11 @@
 // stands, so the user sees where the failure came, and waits for a key.
 #include "console/Stop.h"
 
+#include <array>
+#include <csignal>
+#include <exception>
 #include <string>
 
-#include "console/drive/FileChannels.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
@@ -14,6 +16,18 @@ namespace gl {
 namespace {
 
 bool stopping = false;
+
+// Few units keep state beyond the process; the lists are plain arrays, so
+// that a signal handler may read the one it runs.
+constexpr std::size_t HookCount = 4;
+std::array<EndHook, HookCount> endHooks{};
+std::size_t endHookCount = 0;
+std::array<SignalEndHook, HookCount> signalEndHooks{};
+volatile std::sig_atomic_t signalEndHookCount = 0;
+
+void RunEndHooks(EndWay way) {
+  for (std::size_t i = endHookCount; i > 0; --i) endHooks[i - 1](way);
+}
 
 // The stop's text goes to the console as plain characters: every cell keeps
 // the attribute it had.
@@ -48,8 +62,24 @@ std::string RoutineName(std::string_view function) {
 
 }  // namespace
 
+void OnEnd(EndHook hook) {
+  if (endHookCount == HookCount) std::terminate();  // a unit more than the list was made for
+  endHooks[endHookCount++] = hook;
+}
+
+void OnSignalEnd(SignalEndHook hook) {
+  const std::size_t count = static_cast<std::size_t>(signalEndHookCount);
+  if (count == HookCount) std::terminate();
+  signalEndHooks[count] = hook;  // set before it counts
+  signalEndHookCount = static_cast<std::sig_atomic_t>(count + 1);
+}
+
+void RunSignalEndHooks() {
+  for (auto i = static_cast<std::size_t>(signalEndHookCount); i > 0; --i) signalEndHooks[i - 1]();
+}
+
 void EndProgram(int status) {
-  CloseAllFiles();
+  RunEndHooks(EndWay::Normal);
   CloseTerminalAndExit(status);
 }
 
@@ -67,7 +97,7 @@ void StopWithError(std::string_view text, std::string_view file, std::source_loc
   WriteLine();
   WritePlain(message);
   WriteLine();
-  CloseAllFilesAnyway();  // the stop is under way: a file that fails to close cannot stop it
+  RunEndHooks(EndWay::Stop);  // the files are closed between the reason and the key
   WriteLine();
   WritePlain("Hit any key to return to system");
   PresentScreen();  // the reason is on the screen during the pause, not after it

@@ -312,6 +312,20 @@ TEST_F(FileChannelsTest, PartialFilesAreRemovedWhileTheTargetsStay) {
   EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
 }
 
+// The terminal's signal handler runs the stop's signal end hooks: an open
+// channel has put the removal there, so the file being written never takes
+// its target's place.
+TEST_F(FileChannelsTest, AnEndBySignalRemovesTheFilesBeingWritten) {
+  WriteFile("test.zok", "old listing");
+  OpenFile(1, "test.zok", FileMode::Output);
+  WriteLine(1, "new listing");
+  EXPECT_EQ(Names().size(), 2u);
+  RunSignalEndHooks();
+  CloseAllFilesAnyway();
+  EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
+  EXPECT_EQ(ReadFile("test.zok"), "old listing");
+}
+
 TEST_F(FileChannelsTest, ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn) {
   const mode_t mask = umask(027);
   WriteFile("KEPT.TXT", "old");

@@ -207,8 +207,28 @@ std::string ShownName(std::string_view name) {
   return shown;
 }
 
+// The channels' part in the program's ends: the files are written out, or,
+// at an end by a signal, the files being written go.
+void CloseOnEnd(EndWay way) {
+  if (way == EndWay::Stop) {
+    CloseAllFilesAnyway();  // the stop is under way: a file that fails to close cannot stop it
+  } else {
+    CloseAllFiles();
+  }
+}
+
+// Before the first open no channel holds anything an end must see to.
+void JoinTheEnds() {
+  [[maybe_unused]] static const bool joined = [] {
+    OnEnd(CloseOnEnd);
+    OnSignalEnd(RemovePartialFiles);
+    return true;
+  }();
+}
+
 // Opens the channel; "" on success, else the error text with nothing changed.
 std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
+  JoinTheEnds();
   if (channel < 1 || channel >= ChannelCount) return "Bad file name or number";
   if (channels[channel].open) return "File already open";
   // No subdirectories: a name from the listing never reaches outside the directory.

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/drive/FileChannels.h"
+#include "console/Stop.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
@@ -183,7 +183,7 @@ void OnEndSignal(int signal) {
   // word on the end stands alone.
   const bool quiet = signal == SIGTERM || signal == SIGHUP;
   if (quiet) PassOnToChild(signal);
-  RemovePartialFiles();  // a file being written when the signal came
+  RunSignalEndHooks();  // a file being written when the signal came
   RestoreTerminal(quiet ? PrintBack::Nothing : PrintBack::Screen);
   EndAsSignal(signal);
 }

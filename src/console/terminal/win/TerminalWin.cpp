@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/drive/FileChannels.h"
+#include "console/Stop.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
@@ -227,7 +227,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   }
   // As an end by a signal elsewhere: the files being written go, so that
   // none is left half written beside its target.
-  RemovePartialFiles();
+  RunSignalEndHooks();
   RestoreConsole(false);
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
