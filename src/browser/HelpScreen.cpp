@@ -67,7 +67,7 @@ std::string WaitForKey() {
 
 }  // namespace
 
-PassEnd ShowHelp() {
+HelpEnd ShowHelp() {
   Locate(MessageRow, 1);
   SetColor(1, 1);
   Write(std::string(LineWidth, ' '));
@@ -76,7 +76,7 @@ PassEnd ShowHelp() {
   DrawBox();
   Locate(3, 1);
   for (const char* text : HelpTexts) WriteLine(text);
-  if (WaitForKey() == EscapeKey) return PassEnd::Exit;
+  if (WaitForKey() == EscapeKey) return HelpEnd::Exit;
 
   DrawBox();
   Locate(3, 1);
@@ -84,7 +84,7 @@ PassEnd ShowHelp() {
   SetColor(4, 7);
   for (const char* text : CreditTexts) WriteLine(text);
   SetColor(7, 0);
-  return WaitForKey() == EscapeKey ? PassEnd::Exit : PassEnd::Redraw;
+  return WaitForKey() == EscapeKey ? HelpEnd::Exit : HelpEnd::Back;
 }
 
 }  // namespace gl

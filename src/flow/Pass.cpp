@@ -68,7 +68,7 @@ PassEnd RunPass() {
   const std::string key = State.lastKey;
   const bool onMap = State.selectedLength > 0;
   if (key == EscapeKey) return PassEnd::Exit;
-  if (key == F1Key) return ShowHelp();
+  if (key == F1Key) return ShowHelp() == HelpEnd::Exit ? PassEnd::Exit : PassEnd::Redraw;
   if (key == UpKey) State.cursorRow -= 1;
   if (key == DownKey) State.cursorRow += 1;
   if (key == LeftKey) State.cursorColumn -= 1;

@@ -132,7 +132,7 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
   fake::QueueBytes("x");
   fake::QueueBytes("p");
 
-  EXPECT_EQ(ShowHelp(), PassEnd::Redraw);
+  EXPECT_EQ(ShowHelp(), HelpEnd::Back);
 
   EXPECT_EQ(State.lastKey, f1);
 }
@@ -145,7 +145,7 @@ TEST_F(HelpScreenTest, EachScreenWaitsForItsKeyInOneWait) {
   fake::QueueIdle(250000);
   fake::QueueBytes("p");
 
-  EXPECT_EQ(ShowHelp(), PassEnd::Redraw);
+  EXPECT_EQ(ShowHelp(), HelpEnd::Back);
 
   EXPECT_EQ(fake::waits, 2);
   EXPECT_EQ(fake::emptyReads, 350000);
