@@ -43,6 +43,8 @@ set(POSIX_ONLY_TESTS
     CommandShellTest.ACommandEndingOnRow25LeavesALineEnd
     QuickPlayTest.HandsTheWholeEntryOverAndSavesNothing
     QuickPlayTest.PlainNamesReachBloodAndMapeditAsTheName
+    QuickPlayTest.TheLinesCarryTheWholeEntry
+    PlayLaunchTest.TheGameLineNamesTheEpisodeFileAsDosShowsIt
     PlayLaunchTest.ShowsTheReportRunsTheGameAndComesBack
     DosProgramTest.*
     PositionTest.AHugeFileIsReadOnlyAsFarAsThreeNumbersReach

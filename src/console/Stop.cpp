@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "console/StopTestSeam.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"

@@ -38,8 +38,4 @@ using SignalEndHook = void (*)();
 void OnSignalEnd(SignalEndHook hook);
 void RunSignalEndHooks();
 
-// For the tests' stand-in terminals, whose program end throws instead of
-// ending the process: the next stop runs whole again. The program never calls it.
-void ResetStop();
-
 }  // namespace gl

@@ -184,10 +184,7 @@ std::string FindInterpreter(const std::string& comspec) {
 
 }  // namespace
 
-void (*CommandLineWatcher)(std::string_view line) = nullptr;
-
 void RunCommand(std::string_view line) {
-  if (CommandLineWatcher != nullptr) CommandLineWatcher(line);
   if (line.size() > CommandLineLimit) StopWithError("Illegal function call");
   const std::string comspec = HostInterpreter();
   if (!comspec.empty()) {

@@ -8,8 +8,4 @@ namespace gl {
 
 void RunCommand(std::string_view line);
 
-// Told every line that RunCommand is given, before it runs. The program has
-// no use for it: the unit tests watch here for the lines the actions build.
-extern void (*CommandLineWatcher)(std::string_view line);
-
 }  // namespace gl

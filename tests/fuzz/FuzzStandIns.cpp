@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Stop.h"
+#include "console/StopTestSeam.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "host/ProgramStart.h"

@@ -202,7 +202,6 @@ TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
   const std::vector<std::string> hostNames = {"$(X).MAP", "a&b.map", "OTHER.MAP", "`id`.map"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(hostNames[i]);
-    EXPECT_EQ(StartedPrograms[i].line, "mapedit " + Maps.entries[i + 1]);
     EXPECT_EQ(StartedPrograms[i].path, "./mapedit");
     EXPECT_EQ(StartedPrograms[i].arguments, (std::vector<std::string>{"mapedit", hostNames[i]}));
   }
@@ -240,7 +239,6 @@ TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
     StartedPrograms.clear();
     RunCommand(c.line);
     ASSERT_EQ(StartedPrograms.size(), 1u);
-    EXPECT_EQ(StartedPrograms[0].line, c.line);
     EXPECT_EQ(StartedPrograms[0].path, c.path);
     EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
   }

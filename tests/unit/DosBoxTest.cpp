@@ -62,7 +62,6 @@ TEST_F(DosProgramTest, ADosProgramHereRunsUnderDosBoxWithTheLineAsOneCommand) {
     RunCommand(c.line);
     for (const auto& file : c.files) Remove(file.first);
     ASSERT_EQ(StartedPrograms.size(), 1u);
-    EXPECT_EQ(StartedPrograms[0].line, c.line);
     EXPECT_EQ(StartedPrograms[0].path, bin + "/dosbox");
     EXPECT_EQ(StartedPrograms[0].arguments, DosBoxVector(dir, c.run));
     EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Discarded);

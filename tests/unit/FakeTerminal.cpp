@@ -3,7 +3,7 @@
 #include <cstring>
 #include <deque>
 
-#include "console/Stop.h"
+#include "console/StopTestSeam.h"
 #include "console/terminal/Terminal.h"
 
 namespace gl {

@@ -67,6 +67,14 @@ void GameDirectoryTest::AddStandIns() const {
   }
 }
 
+std::string GameDirectoryTest::AddInterpreter() const {
+  const std::string shell = dir + "/shell";
+  WriteFile("shell", "#!/bin/sh\nexit 0\n");
+  fs::permissions(shell, fs::perms::owner_all, fs::perm_options::add);
+  setenv("COMSPEC", shell.c_str(), 1);
+  return shell;
+}
+
 int GameDirectoryTest::Run() {
   try {
     RunProgram();

@@ -32,6 +32,9 @@ class GameDirectoryTest : public ::testing::Test {
   // Executable stand-ins "blood" and "mapedit" in the directory, so the
   // interpreter finds them; the recorder never really starts them.
   void AddStandIns() const;
+  // An executable stand-in named by COMSPEC, so every command line reaches
+  // a program whole, as its third argument; returns its path.
+  std::string AddInterpreter() const;
 
   // Runs the program until it ends; returns its exit status, or -1 when the
   // scripted input ran out while it was still polling.

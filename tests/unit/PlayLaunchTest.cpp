@@ -86,14 +86,14 @@ class PlayLaunchTest : public GameDirectoryTest {
 TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
   struct Case {
     std::string key;
-    std::string ownIniFile;  // host name of the map's own INI file, "" for none
-    std::string line;
+    std::string ownIniFile;              // host name of the map's own INI file, "" for none
+    std::vector<std::string> arguments;  // as the built-in interpreter hands them over
   };
   const std::vector<Case> cases = {
-      {"p", "", "blood -ini zok!temp.ini"},
-      {"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
-      {"m", "", "blood -nodudes -ini zok!temp.ini"},
-      {"M", "map0007.ini", "blood -nodudes -ini MAP0007.INI"},
+      {"p", "", {"blood", "-ini", "zok!temp.ini"}},
+      {"P", "MAP0007.INI", {"blood", "-ini", "MAP0007.INI"}},
+      {"m", "", {"blood", "-nodudes", "-ini", "zok!temp.ini"}},
+      {"M", "map0007.ini", {"blood", "-nodudes", "-ini", "map0007.ini"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + c.key +
@@ -113,10 +113,7 @@ TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
     EXPECT_EQ(Run(), -1);
 
     ASSERT_EQ(StartedPrograms.size(), 1u);
-    EXPECT_EQ(StartedPrograms[0].line, c.line);
-    if (!c.ownIniFile.empty()) {
-      EXPECT_EQ(StartedPrograms[0].arguments.back(), c.ownIniFile);
-    }
+    EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
 
     const bool found = !c.ownIniFile.empty();
     const bool withoutMonsters = c.key == "m" || c.key == "M";
@@ -156,6 +153,38 @@ TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
   }
 }
 
+// The line as the interpreter gets it: the own episode file by its DOS name.
+TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
+  struct Case {
+    std::string key;
+    std::string ownIniFile;  // host name of the map's own INI file, "" for none
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"p", "", "blood -ini zok!temp.ini"},
+      {"P", "MAP0007.INI", "blood -ini MAP0007.INI"},
+      {"m", "", "blood -nodudes -ini zok!temp.ini"},
+      {"M", "map0007.ini", "blood -nodudes -ini MAP0007.INI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + c.key + (c.ownIniFile.empty() ? "" : ", own INI " + c.ownIniFile));
+    StartOver();
+    versionText = "1.0";
+    const std::string shell = AddInterpreter();
+    if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
+    Maps.entries[1] = "MAP0007.MAP     ";
+    Maps.mapCount = 1;
+    State.selectedIndex = 1;
+    State.selectedLength = 16;
+    State.lastKey = c.key;
+
+    PlayLaunch();
+
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].arguments, (std::vector<std::string>{shell, "/C", c.line}));
+  }
+}
+
 TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
   AddStandIns();
   versionText = "1.0";
@@ -173,7 +202,8 @@ TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
     PlayLaunch();
 
     ASSERT_EQ(StartedPrograms.size(), 1u);
-    EXPECT_EQ(StartedPrograms[0].line, "blood -ini zok!temp.ini");
+    EXPECT_EQ(StartedPrograms[0].arguments,
+              (std::vector<std::string>{"blood", "-ini", "zok!temp.ini"}));
     EXPECT_EQ(State.ownIniFound, 0);
     EXPECT_EQ(RowText(2), Padded("  Running Blood with difficulty select..."));
     EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes(entry));

@@ -12,7 +12,6 @@
 namespace gl {
 
 struct StartedProgram {
-  std::string line;  // the line that RunCommand was given
   std::string path;
   std::vector<std::string> arguments;
   ProgramOutput output = ProgramOutput::Terminal;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
+#include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "console/terminal/TextScreen.h"
 
@@ -60,10 +60,12 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   EXPECT_EQ(Run(), -1);
 
   ASSERT_EQ(StartedPrograms.size(), 4u);
-  EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map MAP0002.MAP     ");
-  EXPECT_EQ(StartedPrograms[1].line, "BLOOD -map MAP0002.MAP     ");
-  EXPECT_EQ(StartedPrograms[2].line, "mapedit MAP0002.MAP     ");
-  EXPECT_EQ(StartedPrograms[3].line, "mapedit MAP0002.MAP     ");
+  const std::vector<std::string> play = {"BLOOD", "-map", "MAP0002.MAP"};
+  const std::vector<std::string> edit = {"mapedit", "MAP0002.MAP"};
+  EXPECT_EQ(StartedPrograms[0].arguments, play);
+  EXPECT_EQ(StartedPrograms[1].arguments, play);
+  EXPECT_EQ(StartedPrograms[2].arguments, edit);
+  EXPECT_EQ(StartedPrograms[3].arguments, edit);
 
   for (int i = 0; i < 2; ++i) {
     const SeenScreen& s = seen[i];
@@ -91,15 +93,31 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   EXPECT_EQ(State.cursorColumn, 1);
 }
 
+// The interpreter gets the lines as built: the whole entry, its trailing
+// blanks kept.
+TEST_F(QuickPlayTest, TheLinesCarryTheWholeEntry) {
+  const std::string shell = AddInterpreter();
+  Maps.entries[1] = "MAP0002.MAP     ";
+  Maps.mapCount = 1;
+  State.selectedIndex = 1;
+  State.selectedLength = 16;
+
+  QuickPlay();
+  EditMap();
+
+  ASSERT_EQ(StartedPrograms.size(), 2u);
+  EXPECT_EQ(StartedPrograms[0].arguments,
+            (std::vector<std::string>{shell, "/C", "BLOOD -map MAP0002.MAP     "}));
+  EXPECT_EQ(StartedPrograms[1].arguments,
+            (std::vector<std::string>{shell, "/C", "mapedit MAP0002.MAP     "}));
+}
+
 // Valid DOS names that a shell would read as code reach the programs as
 // names, and nothing else runs or changes.
 TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
   for (const std::string name : {"$(X).MAP", "A&B.MAP", "a`b.map"}) {
     SCOPED_TRACE(name);
     StartOver();
-    std::string upper;
-    for (char ch : name) upper.push_back(static_cast<char>(std::toupper(ch)));
-    const std::string entry = Entry(upper);
     WriteFile(name, "map");
     AddStandIns();
     fake::QueueBytes("\\");
@@ -108,13 +126,8 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
     EXPECT_EQ(Run(), -1);
 
     ASSERT_EQ(StartedPrograms.size(), 2u);
-    EXPECT_EQ(StartedPrograms[0].line, "BLOOD -map " + entry);
-    ASSERT_EQ(StartedPrograms[0].arguments.size(), 3u);
-    EXPECT_EQ(StartedPrograms[0].arguments[1], "-map");
-    EXPECT_EQ(StartedPrograms[0].arguments[2], name);
-    EXPECT_EQ(StartedPrograms[1].line, "mapedit " + entry);
-    ASSERT_EQ(StartedPrograms[1].arguments.size(), 2u);
-    EXPECT_EQ(StartedPrograms[1].arguments[1], name);
+    EXPECT_EQ(StartedPrograms[0].arguments, (std::vector<std::string>{"BLOOD", "-map", name}));
+    EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", name}));
     EXPECT_EQ(Files(), (std::set<std::string>{name, "blood", "mapedit", "test.zok"}));
     EXPECT_EQ(ReadFile(name), "map");
   }
