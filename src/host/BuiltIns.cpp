@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/AsciiText.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/AsciiText.h"
 #include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
@@ -82,7 +83,7 @@ void WriteToScreen(std::string_view output) {
 
 // A DOS program copied from the game's disks has no execute bit; DOSBox
 // needs none.
-bool IsStartable(const std::string& path) { return IsRunnable(path) || IsDosProgram(path); }
+bool IsStartable(const std::string& path) { return IsHostProgram(path) || IsDosProgram(path); }
 
 // A word naming a file of this directory reaches the program as the file's
 // real name, as if the program had opened it through a DOS drive. An option
@@ -178,8 +179,8 @@ void RunWithBuiltInInterpreter(std::string_view line, const CommandLine& c) {
 }
 
 std::string FindInterpreter(const std::string& comspec) {
-  if (HasPath(comspec)) return IsRunnable(comspec) ? comspec : std::string();
-  return FindProgram(comspec, IsRunnable);
+  if (HasPath(comspec)) return IsHostProgram(comspec) ? comspec : std::string();
+  return FindProgram(comspec, IsHostProgram);
 }
 
 }  // namespace

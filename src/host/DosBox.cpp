@@ -3,11 +3,10 @@
 #include "host/DosBox.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
-#include "console/drive/DosNames.h"
+#include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
@@ -19,44 +18,16 @@ namespace {
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-std::string Extension(const std::string& path) {
-  const std::string name = FileName(path);
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : UpperCase(name.substr(dot));
-}
-
 bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) == 0; }
 
 // DOSBox is a host program and is found the host's way: on PATH only, by its
 // exact name.
 std::string FindDosBox() {
-  for (const std::string& dir : PathDirectories()) {
+  for (const std::string& dir : HostPathDirectories()) {
     std::string candidate = dir + "/" + HostProgramFileName("dosbox");
-    if (IsRunnable(candidate)) return candidate;
+    if (IsHostProgram(candidate)) return candidate;
   }
   return {};
-}
-
-#ifdef _WIN32
-constexpr std::string_view InstallDosBox =
-    "Install DOSBox, put the directory of dosbox.exe on PATH and try again.";
-#else
-constexpr std::string_view InstallDosBox =
-    "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again.";
-#endif
-
-[[maybe_unused]] bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Without a display SDL paints its window over the terminal instead.
-bool HasDisplay() {
-#if defined(__APPLE__) || defined(_WIN32)
-  return true;
-#else
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
-#endif
 }
 
 bool IsControl(char c) {
@@ -95,9 +66,8 @@ std::string MountCommand(char drive, const std::string& dir) {
 bool IsDosProgram(const std::string& path) {
   std::uintmax_t size = 0;
   if (!SizeOfHostFile(path.c_str(), size)) return false;
-  const std::string ext = Extension(path);
-  if (ext == ".COM") return true;
-  if (ext == ".BAT" && InCurrentDirectory(path)) return true;
+  if (HasExtension(path, ".COM")) return true;
+  if (HasExtension(path, ".BAT") && InCurrentDirectory(path)) return true;
   char magic[2] = {};
   return ReadHostFileStart(path, magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z' &&
          !IsHostProgramImage(path);
@@ -105,8 +75,8 @@ bool IsDosProgram(const std::string& path) {
 
 void RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string name = UpperCase(FileName(path));
-  const std::string ext = Extension(path);
-  if (ext != ".COM" && ext != ".EXE" && ext != ".BAT") {
+  const bool batch = HasExtension(path, ".BAT");
+  if (!HasExtension(path, ".COM") && !HasExtension(path, ".EXE") && !batch) {
     WaitAfterMessage({name + " is a DOS program, but DOS runs only .COM, .EXE and .BAT files.",
                       "Rename it to " + name + ".EXE and try again."});
     return;
@@ -119,10 +89,10 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   const std::string dosbox = FindDosBox();
   if (dosbox.empty()) {
     WaitAfterMessage(
-        {name + " is a DOS program and needs DOSBox to run.", std::string(InstallDosBox)});
+        {name + " is a DOS program and needs DOSBox to run.", std::string(DosBoxInstallHint())});
     return;
   }
-  if (!HasDisplay()) {
+  if (!HasHostDisplay()) {
     WaitAfterMessage({"DOSBox needs a graphical display to run " + name + ".",
                       "Start the browser from a terminal of your desktop session and try again."});
     return;
@@ -155,7 +125,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   }
   // A batch file started from a batch file never comes back without CALL, and
   // DOSBox would then never reach its exit.
-  if (ext == ".BAT") command = "call " + command;
+  if (batch) command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
   const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Discarded);
   if (!result.started) SayCannotRun(dosbox, result.error);

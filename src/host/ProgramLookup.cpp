@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/drive/DosNames.h"
+#include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 #include "host/WaitAfterMessage.h"
 
@@ -23,14 +23,10 @@ std::vector<std::string> SortedNamesIn(const std::string& dir) {
 
 }  // namespace
 
-bool IsRunnable(const std::string& path) { return IsHostProgram(path); }
-
-std::vector<std::string> PathDirectories() { return HostPathDirectories(); }
-
 std::string FindProgram(const std::string& word, bool (*accept)(const std::string& path)) {
   if (word.empty() || HasPath(word)) return {};
   std::vector<std::string> dirs{"."};
-  for (std::string& dir : PathDirectories()) {
+  for (std::string& dir : HostPathDirectories()) {
     if (dir != ".") dirs.push_back(std::move(dir));
   }
   for (const std::string& dir : dirs) {

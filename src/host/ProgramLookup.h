@@ -1,18 +1,10 @@
-// Where the programs that the interpreter and DOSBox start are found: PATH's
-// directories in order, and the host's test for a file it may execute.
+// Where the interpreter finds the programs it starts, as DOS looks: here,
+// then PATH; and what the user is told of one that the host will not run.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace gl {
-
-// A regular file that the host may execute.
-bool IsRunnable(const std::string& path);
-
-// PATH's directories in its order, an empty entry standing for the current
-// directory.
-std::vector<std::string> PathDirectories();
 
 // The program a DOS interpreter would run for `word`: the current directory
 // first, then PATH, each trying the name as it stands, then with .COM, .EXE

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "console/AsciiText.h"
 #include "console/drive/DirectoryNames.h"
 #include "console/drive/HostFiles.h"
 
@@ -23,8 +24,6 @@ bool IsForbidden(unsigned char c) {
   static constexpr std::string_view forbidden = "\"+,:;<=>[]|";
   return c < 32 || forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -87,7 +86,7 @@ std::string AliasWith(const AliasStem& stem, unsigned n) {
 bool SameUpperCase(std::string_view host, std::string_view upper) {
   if (host.size() != upper.size()) return false;
   for (std::size_t i = 0; i < host.size(); ++i) {
-    if (Upper(host[i]) != upper[i]) return false;
+    if (UpperCase(host[i]) != upper[i]) return false;
   }
   return true;
 }
@@ -104,7 +103,7 @@ bool ExtensionMatches(std::string_view host, std::string_view fields) {
       if (c == ' ') continue;
       if (shown == 3) break;
       const auto u = static_cast<unsigned char>(c);
-      const char dos = (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : Upper(c);
+      const char dos = (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : UpperCase(c);
       if (fields[shown] != '?' && fields[shown] != dos) return false;
       ++shown;
     }
@@ -159,14 +158,6 @@ void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFi
 }
 
 }  // namespace
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
-bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 bool ShortenName(std::string_view name, bool upper, std::string& out) {
   for (char c : name) {

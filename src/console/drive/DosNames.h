@@ -11,12 +11,6 @@
 
 namespace gl {
 
-std::string UpperCase(std::string_view text);
-
-// A slash or a backslash: the name reaches into another directory, so it
-// never names a file of the current one.
-bool HasPath(std::string_view name);
-
 // The 8.3 rule with or without the upper-casing: a new file keeps the
 // program's own spelling. False for a name with a forbidden character.
 bool ShortenName(std::string_view name, bool upper, std::string& out);

@@ -18,6 +18,7 @@
 #include <random>
 #include <system_error>
 
+#include "console/AsciiText.h"
 #include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"

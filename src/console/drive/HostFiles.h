@@ -79,6 +79,11 @@ bool IsHostProgramImage(const std::string& path);
 std::string HostProgramFileName(std::string_view name);
 // The directories of PATH in its order, an empty entry standing for ".".
 std::vector<std::string> HostPathDirectories();
+// What to do when DOSBox is not found on PATH, as one line for the user.
+std::string_view DosBoxInstallHint();
+// Whether a program's window has a display to go to; without one SDL paints
+// it over the terminal instead.
+bool HasHostDisplay();
 // The interpreter the user names for the command lines, "" for none.
 std::string HostInterpreter();
 // The current directory as an absolute host path; "" when unknown.

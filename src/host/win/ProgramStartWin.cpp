@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
+#include "console/AsciiText.h"
 #include "console/Stop.h"
-#include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Terminal.h"
 #include "host/CommandLineQuoting.h"
@@ -15,10 +15,6 @@
 namespace gl {
 
 namespace {
-
-bool EndsWith(const std::string& path, std::string_view ext) {
-  return UpperCase(path).ends_with(ext);
-}
 
 // Why Windows would not start the file, as the errno the interpreter names.
 int StartError(DWORD error) {
@@ -37,7 +33,7 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
                                 ProgramOutput output) {
   // CreateProcessW would hand a batch file to cmd.exe, which reads &, | and
   // % in its arguments as commands.
-  if (EndsWith(path, ".BAT") || EndsWith(path, ".CMD")) return {false, EACCES};
+  if (HasExtension(path, ".BAT") || HasExtension(path, ".CMD")) return {false, EACCES};
   const std::wstring application = WideName(path);
   std::wstring line = WideName(QuoteCommandLine(arguments));
 

@@ -169,6 +169,26 @@ std::vector<std::string> HostPathDirectories() {
   return dirs;
 }
 
+std::string_view DosBoxInstallHint() {
+  return "Install DOSBox (on Debian: sudo apt-get install dosbox) and try again.";
+}
+
+namespace {
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+}  // namespace
+
+// A macOS window needs no display variable.
+bool HasHostDisplay() {
+#ifdef __APPLE__
+  return true;
+#else
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+#endif
+}
+
 std::string HostInterpreter() {
   const char* comspec = std::getenv("COMSPEC");
   return comspec != nullptr ? comspec : "";

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/drive/DosNames.h"
+#include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 
 namespace gl {
@@ -64,10 +64,6 @@ HANDLE AsHandle(HostFile file) {
 }
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-bool IsExtension(std::string_view name, std::string_view ext) {
-  return UpperCase(name).ends_with(ext);
-}
 
 // A name's attributes, those of the file a link leads to.
 bool TargetAttributes(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
@@ -289,7 +285,7 @@ bool IsHostProgram(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;
   }
-  return IsExtension(path, ".EXE") || IsExtension(path, ".COM");
+  return HasExtension(path, ".EXE") || HasExtension(path, ".COM");
 }
 
 // A Windows program starts with a DOS stub whose header points at "PE\0\0".
@@ -334,6 +330,13 @@ std::vector<std::string> HostPathDirectories() {
   }
   return dirs;
 }
+
+std::string_view DosBoxInstallHint() {
+  return "Install DOSBox, put the directory of dosbox.exe on PATH and try again.";
+}
+
+// A console program's windows always have the desktop.
+bool HasHostDisplay() { return true; }
 
 // COMSPEC always names cmd.exe here, whose dir is not the DOS one that the
 // listing is cut from: the built-in interpreter runs every line.

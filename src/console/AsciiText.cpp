@@ -1,0 +1,22 @@
+#include "console/AsciiText.h"
+
+namespace gl {
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperCase(c);
+  return out;
+}
+
+bool HasPath(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  name.remove_prefix(name.size() - extension.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (UpperCase(name[i]) != extension[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace gl
