@@ -4,7 +4,8 @@
 
 # The Windows sides of the seams: the console and the program start in place
 # of the POSIX ones, and the host's files for the core (the tests use them too).
-set(OS_TERMINAL_SOURCES src/console/terminal/win/TerminalWin.cpp src/host/win/ProgramStartWin.cpp)
+set(OS_TERMINAL_SOURCES src/console/terminal/win/TerminalWin.cpp
+                        src/console/terminal/win/ConsoleCells.cpp src/host/win/ProgramStartWin.cpp)
 set(OS_FILES_SOURCES src/console/drive/win/HostFilesWin.cpp)
 
 # One self-contained program: a player copies the .exe and nothing else, so no

@@ -30,26 +30,11 @@
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/TextScreen.h"
+#include "console/terminal/VtScreen.h"
 
 namespace gl {
 
 namespace {
-
-constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
-constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
-constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
-// What a program that was killed can leave behind and that would scramble
-// the cells: a scroll region (whose reset also homes the cursor, so it comes
-// after the screen switch), origin or insert mode, another character set;
-// and mouse reports.
-constexpr std::string_view ClearChildModes =
-    "\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f"
-    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
-// Colours off, autowrap on, the user's own cursor shape, cursor shown.
-constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
-// For a program started from the browser: the steady underline cursor of a
-// DOS screen, autowrap on, cursor shown.
-constexpr std::string_view HandOverModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
 
 // Signals are caught only where the process would otherwise end; one that
 // the parent set to be ignored (nohup) stays ignored.
@@ -60,6 +45,8 @@ constexpr int EndSignals[] = {
     SIGSTKFLT, SIGIO,   SIGPWR,
 #endif
 };
+
+constexpr std::string_view Device = "terminal";  // as the size texts call it
 
 constexpr int ChildWaitSteps = 100;  // of 10 ms: how long an ended child may take
 
@@ -78,10 +65,7 @@ char finalLine[ScreenColumns + 2];
 volatile sig_atomic_t finalLineLength = -1;  // -1: print back the screen
 char printBack[PrintBackCapacity];
 
-CellBuffer shown{};
-Pen pen;                  // where the renderer's bytes left the cursor and the colours
-bool repaint = true;      // the next present draws every cell
-bool clearFirst = false;  // and wipes what others left around the 80x25 first
+PresentState present;
 
 void WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
@@ -101,27 +85,6 @@ void WriteAll(std::string_view text) { WriteAll(text.data(), text.size()); }
 void SetModes(const termios& modes) {
   while (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
   }
-}
-
-// Without printf, so that the signal handlers may use it.
-std::size_t FormatMove(char* out, int row, int column) {
-  std::size_t n = 0;
-  auto number = [&](int v) {
-    char digits[12];
-    int k = 0;
-    do {
-      digits[k++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0 && k < 11);
-    while (k > 0) out[n++] = digits[--k];
-  };
-  out[n++] = '\x1b';
-  out[n++] = '[';
-  number(row);
-  out[n++] = ';';
-  number(column);
-  out[n++] = 'H';
-  return n;
 }
 
 // Idempotent and async-signal-safe: fixed bytes, write() and tcsetattr only.
@@ -360,24 +323,10 @@ void UseLocaleCharacterSet() {
   iconv_close(convert);
 }
 
-void ClearTerminal() { WriteAll("\x1b[0m\x1b[H\x1b[2J"); }
-
-bool tooSmall = false;
-winsize shrunkTo{};
-
-bool IsTooSmall(winsize& size) {
-  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-         (size.ws_col < ScreenColumns || size.ws_row < ScreenRows);
-}
-
-// One line at the top-left, cut to the terminal's width.
-std::string SmallTerminalNotice() {
-  char text[96];
-  const int n = std::snprintf(text, sizeof text, "Terminal too small: 80x25 needed, %dx%d here",
-                              shrunkTo.ws_col, shrunkTo.ws_row);
-  std::string notice = "\x1b[0m\x1b[H\x1b[2J";
-  notice.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), shrunkTo.ws_col));
-  return notice;
+std::optional<TerminalSize> SizeNow() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
 }
 
 }  // namespace
@@ -390,13 +339,9 @@ void OpenTerminal() {
   const std::string refusal =
       TerminalTypeRefusal(term, term != nullptr ? FindTerminfoEntry(term) : std::nullopt);
   if (!refusal.empty()) Refuse(refusal);
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-      (size.ws_col < ScreenColumns || size.ws_row < ScreenRows)) {
-    char why[96];
-    std::snprintf(why, sizeof why, "needs a terminal of at least 80x25 (this one is %dx%d)",
-                  size.ws_col, size.ws_row);
-    Refuse(why);
+  if (const std::optional<TerminalSize> size = SizeNow()) {
+    const std::string small = SizeRefusal(Device, *size);
+    if (!small.empty()) Refuse(small);
   }
   if (tcgetattr(STDIN_FILENO, &original) != 0) Refuse("cannot set up the terminal");
   raw = original;
@@ -408,42 +353,21 @@ void OpenTerminal() {
   InstallHandlers();
   SetModes(raw);
   terminalTaken = 1;
-  WriteAll(EnterAlternateScreen);
-  WriteAll(TakeModes);
-  ClearTerminal();
-  repaint = true;
-  clearFirst = false;
+  WriteAll(TakeScreenBytes());
+  StartPresents(present, Device);
 }
 
 bool PresentScreen() {
-  std::string out;
   if (resized) {
     resized = 0;
-    InvalidateTerminal();
-    tooSmall = IsTooSmall(shrunkTo);
+    ResizePresents(present, SizeNow());
   }
-  // Cells past the edge of a smaller terminal would pile up on its last row
-  // and column; a notice stands in until it is large enough again.
-  if (tooSmall) {
-    const bool notice = clearFirst;
-    if (notice) WriteAll(SmallTerminalNotice());
-    clearFirst = false;
-    repaint = true;
-    return notice;
-  }
-  if (clearFirst) out = "\x1b[0m\x1b[H\x1b[2J";
-  out += RenderChanges(shown, Screen.cells, repaint, pen);
-  repaint = false;
-  clearFirst = false;
-  shown = Screen.cells;
+  const std::string out = PresentVtScreen(present, Screen.cells);
   WriteAll(out);
   return !out.empty();
 }
 
-void InvalidateTerminal() {
-  repaint = true;
-  clearFirst = true;
-}
+void InvalidateTerminal() { InvalidatePresents(present); }
 
 std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
@@ -488,12 +412,7 @@ void PauseTerminal(int milliseconds) {
 
 void SuspendTerminal() {
   PresentScreen();
-  std::string out = "\x1b[0m";
-  char move[32];
-  const int column = Screen.column > ScreenColumns ? ScreenColumns : Screen.column;
-  out.append(move, FormatMove(move, Screen.row, column));
-  out += HandOverModes;
-  WriteAll(out);
+  WriteAll(HandOverBytes(Screen.row, Screen.column));
   foregroundOwned = tcgetpgrp(STDIN_FILENO) == getpgrp();
   handedOver = 1;
   SetModes(original);
@@ -514,13 +433,7 @@ void ResumeTerminal() {
   }
   handedOver = 0;
   SetModes(raw);
-  // The child may have left the alternate screen. Leaving it before entering
-  // it again gives the main screen's saved cursor back in either case, which
-  // a second enter alone would overwrite.
-  WriteAll(LeaveAlternateScreen);
-  WriteAll(EnterAlternateScreen);
-  WriteAll(ClearChildModes);
-  WriteAll(TakeModes);
+  WriteAll(TakeBackBytes());
   InvalidateTerminal();
 }
 

@@ -1,37 +1,29 @@
-// The Windows console: the same frame diff sent as VT sequences, or, where the
-// console does not process them, the cells written through its own cell API;
-// key events read as key texts; one restore of its modes on every way out.
+// The Windows console: the VT screen's bytes, or, where the console does not
+// process them, the cells written through its own cell API; key events read
+// as key texts; one restore of its modes on every way out.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/Stop.h"
 #include "console/terminal/PrintBack.h"
-#include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
+#include "console/terminal/VtScreen.h"
+#include "console/terminal/win/ConsoleCells.h"
 #include "console/terminal/win/ConsoleKeyEvents.h"
 
 namespace gl {
 
 namespace {
 
-constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
-constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
-constexpr std::string_view TakeModes = "\x1b[?25l\x1b[?7l";
-// What a program can leave behind that would scramble the cells: a scroll
-// region, origin or insert mode, another character set.
-constexpr std::string_view ClearChildModes = "\x1b[r\x1b[?6l\x1b[4l\x1b(B";
-// Colours off, autowrap on, the user's own cursor shape, cursor shown.
-constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
-constexpr std::string_view ChildCursorModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
-constexpr std::string_view WipeSequence = "\x1b[0m\x1b[H\x1b[2J";
-constexpr WORD PlainAttribute = 7;
+constexpr std::string_view Device = "console";  // as the size texts call it
 
 HANDLE input = INVALID_HANDLE_VALUE;
 HANDLE output = INVALID_HANDLE_VALUE;
@@ -42,13 +34,8 @@ CONSOLE_CURSOR_INFO originalCursor{};
 std::atomic<bool> consoleTaken{false};
 std::atomic<bool> handedOver{false};  // a started program has the console
 bool sequences = true;                // the console processes VT sequences
-COORD origin{};                       // the window's top-left cell in the buffer
-CellBuffer shown{};
-bool repaint = true;      // the next present draws every cell
-bool clearFirst = false;  // and wipes what others left around the 80x25 first
+PresentState present;
 bool resized = false;
-bool tooSmall = false;
-COORD shrunkTo{};
 std::string pendingBytes;  // key bytes read but not yet handed out
 std::string finalLine;     // printed back in place of the final screen
 bool finalLineSet = false;
@@ -70,31 +57,6 @@ void WriteAll(std::string_view text) {
   }
 }
 
-std::string FormatMove(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
-bool WindowSize(COORD& size) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output, &info)) return false;
-  size.X = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-  size.Y = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  return true;
-}
-
-bool IsTooSmall(COORD& size) {
-  return WindowSize(size) && (size.X < ScreenColumns || size.Y < ScreenRows);
-}
-
-void TakeOrigin() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output, &info)) origin = {info.srWindow.Left, info.srWindow.Top};
-}
-
-COORD CellAt(int row, int column) {
-  return {static_cast<SHORT>(origin.X + column - 1), static_cast<SHORT>(origin.Y + row - 1)};
-}
-
 // Some consoles accept the VT mode but show the sequences as text (Wine's
 // does): a cursor move tells them apart, and they get the cells instead.
 bool ProcessesSequences() {
@@ -102,55 +64,6 @@ bool ProcessesSequences() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   return GetConsoleScreenBufferInfo(output, &info) && info.dwCursorPosition.X == 2 &&
          info.dwCursorPosition.Y == info.srWindow.Top + 1;
-}
-
-// The DOS attribute byte is the console's own: blue, green, red and bright in
-// the low four bits, the background above them. The blink bit shows as a
-// bright background, as on DOS with blinking turned off.
-bool PresentCells(bool full) {
-  bool any = false;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    auto at = [row](int column) {
-      return static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
-    };
-    int first = 0;
-    int last = 0;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const std::size_t i = at(column);
-      if (full || shown[i] != Screen.cells[i] || shown[i + 1] != Screen.cells[i + 1]) {
-        if (first == 0) first = column;
-        last = column;
-      }
-    }
-    if (first == 0) continue;
-    CHAR_INFO cells[ScreenColumns];
-    for (int column = first; column <= last; ++column) {
-      const std::size_t i = at(column);
-      const char code = static_cast<char>(Screen.cells[i]);
-      wchar_t glyph = L' ';
-      if (code != 0) MultiByteToWideChar(437, MB_USEGLYPHCHARS, &code, 1, &glyph, 1);
-      cells[column - first].Char.UnicodeChar = glyph;
-      cells[column - first].Attributes = Screen.cells[i + 1];
-    }
-    const COORD from = CellAt(row, first);
-    const COORD to = CellAt(row, last);
-    SMALL_RECT area{from.X, from.Y, to.X, to.Y};
-    WriteConsoleOutputW(output, cells, COORD{static_cast<SHORT>(last - first + 1), 1}, COORD{0, 0},
-                        &area);
-    any = true;
-  }
-  return any;
-}
-
-void WipeCells() {
-  COORD size{};
-  if (!WindowSize(size)) return;
-  for (SHORT row = 0; row < size.Y; ++row) {
-    DWORD done = 0;
-    const COORD at{origin.X, static_cast<SHORT>(origin.Y + row)};
-    FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(size.X), at, &done);
-    FillConsoleOutputAttribute(output, PlainAttribute, static_cast<DWORD>(size.X), at, &done);
-  }
 }
 
 void SetCursorVisible(bool visible) {
@@ -165,12 +78,7 @@ void PlaceCursorAtWritingPosition() {
   const int row = Screen.row >= 1 && Screen.row <= ScreenRows ? Screen.row : ScreenRows;
   const bool pending = Screen.column >= PendingColumn;
   const int column = pending ? ScreenColumns : std::max(Screen.column, 1);
-  if (sequences) {
-    WriteAll(FormatMove(row, column) + (pending ? "\r\n" : ""));
-    return;
-  }
-  SetConsoleTextAttribute(output, PlainAttribute);
-  SetConsoleCursorPosition(output, CellAt(row, column));
+  PlaceConsoleCursor(output, row, column);
   if (pending) WriteAll("\r\n");
 }
 
@@ -237,23 +145,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   std::exit(1);
 }
 
-// One line at the top-left, cut to the console's width.
-void ShowSmallConsoleNotice() {
-  char text[96];
-  const int n = std::snprintf(text, sizeof text, "Console too small: 80x25 needed, %dx%d here",
-                              shrunkTo.X, shrunkTo.Y);
-  const std::size_t width = static_cast<std::size_t>(std::max<SHORT>(shrunkTo.X, 0));
-  const std::string line(text, std::min(static_cast<std::size_t>(std::max(n, 0)), width));
-  if (sequences) {
-    WriteAll(std::string(WipeSequence) + line);
-    return;
-  }
-  WipeCells();
-  const std::wstring wide(line.begin(), line.end());
-  DWORD done = 0;
-  WriteConsoleOutputCharacterW(output, wide.data(), static_cast<DWORD>(wide.size()), origin, &done);
-}
-
 // Reads the waiting console events into key bytes; false when none waited.
 bool ReadEvents() {
   DWORD waiting = 0;
@@ -286,12 +177,9 @@ void OpenTerminal() {
   if (!GetConsoleMode(input, &originalInput) || !GetConsoleMode(output, &originalOutput)) {
     Refuse("needs a console (standard input and output must both be one)");
   }
-  COORD size{};
-  if (IsTooSmall(size)) {
-    char why[96];
-    std::snprintf(why, sizeof why, "needs a console of at least 80x25 (this one is %dx%d)", size.X,
-                  size.Y);
-    Refuse(why);
+  if (const std::optional<TerminalSize> size = ConsoleWindowSize(output)) {
+    const std::string small = SizeRefusal(Device, *size);
+    if (!small.empty()) Refuse(small.c_str());
   }
   if (!SetConsoleMode(output, originalOutput | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     SetConsoleMode(output, originalOutput);
@@ -304,56 +192,29 @@ void OpenTerminal() {
   TakeConsoleModes();
   consoleTaken = true;
   sequences = ProcessesSequences();
-  TakeOrigin();
+  TakeCellOrigin(output);
   if (sequences) {
-    WriteAll(EnterAlternateScreen);
-    WriteAll(TakeModes);
-    WriteAll(WipeSequence);
+    WriteAll(TakeScreenBytes());
   } else {
     SetCursorVisible(false);
-    WipeCells();
+    WipeConsoleCells(output);
   }
-  repaint = true;
-  clearFirst = false;
+  StartPresents(present, Device);
 }
 
 bool PresentScreen() {
   if (resized) {
     resized = false;
-    InvalidateTerminal();
-    tooSmall = IsTooSmall(shrunkTo);
-    TakeOrigin();
+    ResizePresents(present, ConsoleWindowSize(output));
+    TakeCellOrigin(output);
   }
-  // Cells past the edge of a smaller console would pile up on its last row
-  // and column; a notice stands in until it is large enough again.
-  if (tooSmall) {
-    const bool notice = clearFirst;
-    if (notice) ShowSmallConsoleNotice();
-    clearFirst = false;
-    repaint = true;
-    return notice;
-  }
-  bool any = false;
-  if (sequences) {
-    std::string out;
-    if (clearFirst) out = WipeSequence;
-    out += RenderChanges(shown, Screen.cells, repaint);
-    WriteAll(out);
-    any = !out.empty();
-  } else {
-    if (clearFirst) WipeCells();
-    any = PresentCells(repaint) || clearFirst;
-  }
-  repaint = false;
-  clearFirst = false;
-  shown = Screen.cells;
-  return any;
+  if (!sequences) return PresentConsoleCells(output, present, Screen.cells);
+  const std::string out = PresentVtScreen(present, Screen.cells);
+  WriteAll(out);
+  return !out.empty();
 }
 
-void InvalidateTerminal() {
-  repaint = true;
-  clearFirst = true;
-}
+void InvalidateTerminal() { InvalidatePresents(present); }
 
 // The idle wait is a wait on the console's input handle, which key, resize,
 // focus and mouse events all signal. There is no directory change notice to
@@ -388,13 +249,11 @@ void PauseTerminal(int milliseconds) { Sleep(static_cast<DWORD>(std::max(millise
 void SuspendTerminal() {
   PresentScreen();
   handedOver = true;
-  const int row = std::clamp(Screen.row, 1, ScreenRows);
-  const int column = std::clamp(Screen.column, 1, ScreenColumns);
   if (sequences) {
-    WriteAll("\x1b[0m" + FormatMove(row, column) + std::string(ChildCursorModes));
+    WriteAll(HandOverBytes(Screen.row, Screen.column));
   } else {
-    SetConsoleTextAttribute(output, PlainAttribute);
-    SetConsoleCursorPosition(output, CellAt(row, column));
+    PlaceConsoleCursor(output, std::clamp(Screen.row, 1, ScreenRows),
+                       std::clamp(Screen.column, 1, ScreenColumns));
     SetCursorVisible(true);
   }
   GiveBackConsoleModes();
@@ -404,16 +263,11 @@ void ResumeTerminal() {
   TakeConsoleModes();
   handedOver = false;
   if (sequences) {
-    // Left and entered again: the page is on the alternate screen even if
-    // the program left it, and the main screen keeps its saved cursor.
-    WriteAll(LeaveAlternateScreen);
-    WriteAll(EnterAlternateScreen);
-    WriteAll(ClearChildModes);
-    WriteAll(TakeModes);
+    WriteAll(TakeBackBytes());
   } else {
     SetCursorVisible(false);
   }
-  TakeOrigin();
+  TakeCellOrigin(output);
   InvalidateTerminal();
 }
 
