@@ -58,7 +58,6 @@ void PrepareBrowser(int count) {
   std::ofstream("test.zok", std::ios::binary) << WideListing("*.map");
   Maps = MapTable{};
   State = BrowserState{};
-  versionText = "1.0";
   ScanListing();
   ResetTextScreen();
 }

@@ -2,6 +2,7 @@
 // under a dated header; a step inside the pass, not a hand-over.
 #include <string>
 
+#include "Version.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "browser/PageLayout.h"
@@ -18,7 +19,7 @@ void WriteMapList() {
   OpenFile(channel, "!maplist.txt", FileMode::Output);
   WriteLine(channel, dashes);
   WriteLine(channel, "  This file was generated on " + CurrentDate() + " with");
-  WriteLine(channel, "  GRAVELANTERN v" + versionText);
+  WriteLine(channel, "  GRAVELANTERN v" + std::string(VersionText));
   WriteLine(channel, dashes);
   WriteLine(channel);
   Write(channel, "Total number of maps:");

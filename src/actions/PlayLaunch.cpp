@@ -2,6 +2,7 @@
 // episode written here on every launch; the game then has the terminal.
 #include <string>
 
+#include "Version.h"
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
@@ -22,7 +23,7 @@ void WriteEpisodeFiles(const std::string& entry) {
   int channel = FreeChannel();
   OpenFile(channel, EpisodeFile, FileMode::Output);
   WriteLine(channel, Dashes);
-  WriteLine(channel, "  Episode file written by GRAVELANTERN v" + versionText);
+  WriteLine(channel, "  Episode file written by GRAVELANTERN v" + std::string(VersionText));
   WriteLine(channel, Dashes);
   WriteLine(channel);
   WriteLine(channel, "[EPISODE1]");

@@ -6,7 +6,6 @@ namespace gl {
 
 BrowserState State;
 MapTable Maps;
-std::string versionText;
 
 const std::string& MapEntry(float index) {
   static const std::string empty;

@@ -46,7 +46,6 @@ struct MapTable {
 
 extern BrowserState State;
 extern MapTable Maps;
-extern std::string versionText;
 
 // The entry at an index; the empty text for an index outside 0..2000 or one
 // that is not a whole number, so such a cell shows and acts as an empty cell.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "Version.h"
 #include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
@@ -33,7 +34,8 @@ void RedrawPage() {
   SetColor(7, 0);
   ClearScreen();
   SetColor(14, 4);
-  WriteLine(PadToLine("  GRAVELANTERN v" + versionText + " - map browser and launcher for Blood"));
+  WriteLine(PadToLine("  GRAVELANTERN v" + std::string(VersionText) +
+                      " - map browser and launcher for Blood"));
 
   // Sixteen-character entries written back to back fill five cells a row:
   // the fit rule of the text layer does the line breaks.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Version.h"
 #include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
 
@@ -62,7 +63,7 @@ void SavePosition() {
   WriteDataLine(PositionChannel, State.page);
   WriteLine(PositionChannel);
   WriteLine(PositionChannel, dashes);
-  WriteLine(PositionChannel, "  GRAVELANTERN v" + versionText + " browser position");
+  WriteLine(PositionChannel, "  GRAVELANTERN v" + std::string(VersionText) + " browser position");
   WriteLine(PositionChannel, dashes);
   WriteLine(PositionChannel, "  Do NOT modify this file, it is parsed by the map browser!");
   CloseFile(PositionChannel);

@@ -2,6 +2,10 @@
 // what a wrong argument gets on standard error.
 #include "flow/CommandLine.h"
 
+#include <string>
+
+#include "Version.h"
+
 namespace gl {
 
 namespace {
@@ -37,7 +41,7 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& argumen
     return {false, 0, std::string(UsageLine) + std::string(Help), ""};
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    return {false, 0, "GRAVELANTERN 1.0\n", ""};
+    return {false, 0, "GRAVELANTERN " + std::string(VersionText) + "\n", ""};
   }
   return {false, 2, "", std::string(UsageLine)};
 }

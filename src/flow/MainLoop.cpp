@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Version.h"
 #include "browser/PageView.h"
 #include "browser/Position.h"
 #include "console/Stop.h"
@@ -47,7 +48,7 @@ void ExitProgram() {
   ClearScreen();
   SetColor(9, 0);
   WriteLine();
-  Write("  GRAVELANTERN v" + versionText);
+  Write("  GRAVELANTERN v" + std::string(VersionText));
   SetColor(8, 0);
   Write(" - Let's make things");
   SetColor(4, 0);

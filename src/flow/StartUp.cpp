@@ -11,7 +11,6 @@
 namespace gl {
 
 void StartUp() {
-  versionText = "1.0";
   ClearScreen();
   RunCommand("echo bla>!bla.bla");
   RunCommand("del !bla.bla");

@@ -30,7 +30,6 @@ class BrowserTest : public GameDirectoryTest {
  protected:
   // The table alone, as the scan of `count` files MAP0001.MAP ... fills it.
   static void EnterMaps(int count) {
-    versionText = "1.0";
     for (int i = 1; i <= count; ++i) Maps.entries[i] = Entry(MapName(i));
     Maps.mapCount = static_cast<float>(count);
   }

@@ -24,7 +24,6 @@ class DeleteMapTest : public GameDirectoryTest {
  protected:
   // ARENA.MAP as entry 18: column 2, row 3, so screen row 5, columns 33 to 48.
   void PrepareDirectCall() {
-    versionText = "1.0";
     WriteFile("ARENA.MAP", "map");
     Maps.entries[18] = "ARENA.MAP       ";
     Maps.mapCount = 18;

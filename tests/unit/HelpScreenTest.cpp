@@ -126,7 +126,6 @@ TEST_F(HelpScreenTest, ThirdKeyReturnsToThePageWithTheCursorWhereItWas) {
 }
 
 TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
-  versionText = "1.0";
   const std::string f1("\0;", 2);
   State.lastKey = f1;
   fake::QueueBytes("x");
@@ -139,7 +138,6 @@ TEST_F(HelpScreenTest, KeysReadOnTheScreensLeaveTheLastKeyAlone) {
 
 // Nothing on the two screens changes by itself: each wait lasts until the key.
 TEST_F(HelpScreenTest, EachScreenWaitsForItsKeyInOneWait) {
-  versionText = "1.0";
   fake::QueueIdle(100000);
   fake::QueueBytes("x");
   fake::QueueIdle(250000);

@@ -36,7 +36,6 @@ class MapListTest : public GameDirectoryTest {
 };
 
 TEST_F(MapListTest, WritesEveryEntryWithItsBlanksUnderTheDatedHeader) {
-  versionText = "1.0";
   Maps.entries[1] = "ARENA.MAP       ";
   Maps.entries[2] = "NEWBOARD.MAP    ";
   Maps.entries[3] = "$(X).MAP        ";

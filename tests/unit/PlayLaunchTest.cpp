@@ -169,7 +169,6 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + c.key + (c.ownIniFile.empty() ? "" : ", own INI " + c.ownIniFile));
     StartOver();
-    versionText = "1.0";
     const std::string shell = AddInterpreter();
     if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
     Maps.entries[1] = "MAP0007.MAP     ";
@@ -187,7 +186,6 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
 
 TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
   AddStandIns();
-  versionText = "1.0";
   // Entries the scan never yields, but the probe must not stop on them.
   for (const std::string entry : {"A+B.MAP         ", "A[1].MAP        ", "NO DOT HERE  XYZ"}) {
     SCOPED_TRACE(entry);

@@ -23,10 +23,6 @@ const std::string CommentBlock =
 
 class PositionTest : public GameDirectoryTest {
  protected:
-  void SetUp() override {
-    GameDirectoryTest::SetUp();
-    versionText = "1.0";
-  }
   static void Place(float column, float row, float page) {
     State.cursorColumn = column;
     State.cursorRow = row;
