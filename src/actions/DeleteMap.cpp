@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "browser/Position.h"
 #include "console/terminal/Keyboard.h"
@@ -41,7 +42,7 @@ bool DeleteWithConfirmation() {
     MarkSelectedCell();
     if (State.promptTicks == 0) {
       Locate(MessageRow, 1);
-      SetColor(14, 4);
+      SetColor(MessageColours);
       Write(std::string(LineWidth, ' '));
       WriteLine();
     }

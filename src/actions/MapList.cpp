@@ -5,6 +5,7 @@
 #include "Version.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
@@ -31,12 +32,12 @@ void WriteMapList() {
   CloseFile(channel);
 
   Locate(MessageRow, 1);
-  SetColor(0, 10);
+  SetColor(ListNoticeColours);
   Write("  Map directory written to: ");
-  SetColor(1, 10);
+  SetColor(ListFileColours);
   Write("!MAPLIST.TXT" + std::string(40, ' '));
   WriteLine();
-  SetColor(7, 0);
+  SetColor(PlainColours);
 }
 
 }  // namespace gl

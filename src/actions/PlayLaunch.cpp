@@ -6,6 +6,7 @@
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "browser/Position.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
@@ -65,18 +66,18 @@ void PlayLaunch() {
   const int channel = FreeChannel();
   if (TryOpenFile(channel, State.ownIniName, FileMode::Input)) {
     CloseFile(channel);
-    SetColor(7, 0);
+    SetColor(PlainColours);
     ClearScreen();
-    SetColor(10, 0);
+    SetColor(IniFoundColours);
     WriteLine();
     Write("  ");
     Write(State.ownIniName);
     WriteLine(" was found!");
-    SetColor(7, 0);
+    SetColor(PlainColours);
     SavePosition();
     State.ownIniFound = 1;
   } else {
-    SetColor(7, 0);
+    SetColor(PlainColours);
     ClearScreen();
     WriteLine();
     SavePosition();

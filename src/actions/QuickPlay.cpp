@@ -5,13 +5,14 @@
 #include "actions/Actions.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
 
 namespace gl {
 
 void QuickPlay() {
-  SetColor(7, 0);
+  SetColor(PlainColours);
   ClearScreen();
   WriteLine();
   WriteRunningLine(" without ", "difficulty select...");
@@ -20,7 +21,7 @@ void QuickPlay() {
 }
 
 void EditMap() {
-  SetColor(7, 0);
+  SetColor(PlainColours);
   ClearScreen();
   RunCommand("mapedit " + MapEntry(State.selectedIndex));
 }

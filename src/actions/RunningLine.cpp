@@ -2,19 +2,20 @@
 // starts in yellow, ended in light grey for whatever the game writes after.
 #include "actions/RunningLine.h"
 
+#include "browser/PageColours.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
 
 void WriteRunningLine(std::string_view how, std::string_view what) {
-  SetColor(9, 0);
+  SetColor(RunningColours);
   Write("  Running Blood");
-  SetColor(14, 0);
+  SetColor(RunningHowColours);
   Write(how);
-  SetColor(9, 0);
+  SetColor(RunningColours);
   WriteLine(what);
   WriteLine();
-  SetColor(7, 0);
+  SetColor(PlainColours);
 }
 
 }  // namespace gl

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/PageColours.h"
 #include "browser/PageView.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
@@ -50,7 +51,7 @@ constexpr const char* CreditTexts[] = {
 };
 
 void DrawBox() {
-  SetColor(1, 7);
+  SetColor(BoxColours);
   Locate(2, 1);
   for (int row = 2; row <= 17; ++row) WriteLine(std::string(LineWidth, ' '));
 }
@@ -69,7 +70,7 @@ std::string WaitForKey() {
 
 HelpEnd ShowHelp() {
   Locate(MessageRow, 1);
-  SetColor(1, 1);
+  SetColor(HiddenMessageColours);
   Write(std::string(LineWidth, ' '));
   WriteLine();
 
@@ -81,9 +82,9 @@ HelpEnd ShowHelp() {
   DrawBox();
   Locate(3, 1);
   for (const char* text : AboutTexts) WriteLine(text);
-  SetColor(4, 7);
+  SetColor(CreditColours);
   for (const char* text : CreditTexts) WriteLine(text);
-  SetColor(7, 0);
+  SetColor(PlainColours);
   return WaitForKey() == EscapeKey ? HelpEnd::Exit : HelpEnd::Back;
 }
 

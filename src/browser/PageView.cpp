@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 
@@ -31,44 +32,44 @@ std::string PadToLine(std::string_view text) {
 
 void RedrawPage() {
   State.ownIniName.clear();
-  SetColor(7, 0);
+  SetColor(PlainColours);
   ClearScreen();
-  SetColor(14, 4);
+  SetColor(HeaderColours);
   WriteLine(PadToLine("  GRAVELANTERN v" + std::string(VersionText) +
                       " - map browser and launcher for Blood"));
 
   // Sixteen-character entries written back to back fill five cells a row:
   // the fit rule of the text layer does the line breaks.
-  SetColor(7, 0);
+  SetColor(PlainColours);
   const float first = State.page * EntriesPerPage;
   for (int k = 1; k <= EntriesPerPage; ++k) {
     const std::string& entry = MapEntry(first + static_cast<float>(k));
     if (entry == NewBoardEntry) {
-      SetColor(14, 0);
+      SetColor(NewBoardColours);
       Write(entry);
-      SetColor(7, 0);
+      SetColor(PlainColours);
     } else {
       Write(entry);
     }
   }
   WriteLine();
 
-  SetColor(7, 1);
+  SetColor(BarColours);
   Locate(StatusRow, 1);
   WriteLine(std::string(2 * LineWidth, ' '));
   Locate(MessageRow, 1);
-  SetColor(12, 1);
+  SetColor(HintColours);
   WriteLine(Hint);
-  SetColor(7, 0);
+  SetColor(PlainColours);
 }
 
 void ShowMessage(std::string_view text) {
   // Row alone: every caller stands in column 1 here.
   Locate(MessageRow);
-  SetColor(14, 4);
+  SetColor(MessageColours);
   Write(text);
   State.messageTicks = 0;
-  SetColor(7, 0);
+  SetColor(PlainColours);
   WriteLine();
 }
 
@@ -85,7 +86,7 @@ void TickMessageLine(float polls) {
   // until the next message.
   if (State.messageTicks > MessageTime) {
     Locate(MessageRow, 1);
-    SetColor(12, 1);
+    SetColor(HintColours);
     WriteLine(PadToLine(Hint));
   }
 }
@@ -103,21 +104,21 @@ void DrawStatusLine() {
     State.selectedSize = 0;
   }
 
-  SetColor(14, 1);
+  SetColor(PageNumberColours);
   Write("  Page:");
   WriteNumber(State.page + 1);
   Write("/");
   WriteNumber(std::floor(Maps.mapCount / EntriesPerPage) + 1);
   NextZone();
 
-  SetColor(11, 1);
+  SetColor(MapCountColours);
   Write("Maps found:");
   WriteNumber(Maps.mapCount);
   NextZone();
 
   // Row 18 is never cleared: after a four-digit size the "B" of its unit
   // stays visible behind "Size: ------".
-  SetColor(7, 1);
+  SetColor(SizeColours);
   if (State.selectedLength > 0) {
     Write("Size:");
     WriteNumber(std::floor(State.selectedSize / BytesPerKilobyte) + 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Version.h"
+#include "browser/PageColours.h"
 #include "browser/PageView.h"
 #include "browser/Position.h"
 #include "console/Stop.h"
@@ -44,19 +45,19 @@ void Restart() {
 
 void ExitProgram() {
   SavePosition();
-  SetColor(7, 0);
+  SetColor(PlainColours);
   ClearScreen();
-  SetColor(9, 0);
+  SetColor(BannerNameColours);
   WriteLine();
   Write("  GRAVELANTERN v" + std::string(VersionText));
-  SetColor(8, 0);
+  SetColor(BannerColours);
   Write(" - Let's make things");
-  SetColor(4, 0);
+  SetColor(BannerBloodColours);
   WriteLine(" bloodier");
-  SetColor(8, 0);
+  SetColor(BannerColours);
   // 80 characters and a line end leave the cursor on row 4 for the prompt.
   WriteLine(std::string(LineWidth, '_'));
-  SetColor(7, 0);
+  SetColor(PlainColours);
   EndProgram();
 }
 

@@ -3,6 +3,7 @@
 #include "flow/StartUp.h"
 
 #include "browser/BrowserState.h"
+#include "browser/PageColours.h"
 #include "console/Stop.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
@@ -17,7 +18,7 @@ void StartUp() {
   // No step chooses where the later attribute writes of the highlight and the
   // delete mark go: SetAttribute always writes into the cell buffer, the one
   // screen there is.
-  SetColor(14, 4);
+  SetColor(SplashColours);
   ClearScreen();
   Locate(12);
   TabTo(30);
@@ -26,7 +27,7 @@ void StartUp() {
   RunCommand("dir *.map /w > test.zok");
   ScanListing();
   if (Maps.mapCount < 1) {
-    SetColor(7, 0);
+    SetColor(PlainColours);
     ClearScreen();
     WriteLine();
     WriteLine("  Error: No maps in folder!");
