@@ -3,10 +3,12 @@
 # programs run under Wine in a private prefix.
 
 # The Windows sides of the seams: the console and the program start in place
-# of the POSIX ones, and the host's files for the core (the tests use them too).
+# of the POSIX ones, and the host's files for the core (the tests use them
+# too), without directory notices.
 set(OS_TERMINAL_SOURCES src/console/terminal/win/TerminalWin.cpp
                         src/console/terminal/win/ConsoleCells.cpp src/host/win/ProgramStartWin.cpp)
-set(OS_FILES_SOURCES src/console/drive/win/HostFilesWin.cpp)
+set(OS_FILES_SOURCES src/console/drive/win/HostFilesWin.cpp
+                     src/console/drive/none/DirectoryNoticesNone.cpp)
 
 # One self-contained program: a player copies the .exe and nothing else, so no
 # runtime DLL of the compiler may be needed beside the system's own.

@@ -60,6 +60,15 @@ void RemoveHostFileAtOnce(const char* name);
 
 // Whether the name is a regular file (following a link), and its size.
 bool SizeOfHostFile(const char* name, std::uintmax_t& size);
+// What tells entries apart, a link followed: two names of one entry give
+// equal ids (on POSIX its device and inode).
+struct HostEntryId {
+  std::uintmax_t device = 0;
+  std::uintmax_t node = 0;
+  bool operator==(const HostEntryId&) const = default;
+};
+// False, with errno, when the name cannot be looked at.
+bool IdentifyHostEntry(const std::string& name, HostEntryId& id);
 // Whether a directory entry of exactly that name exists, whatever it is.
 bool HostEntryExists(const std::string& name);
 // Whether the name is a directory, or a link to one.
@@ -99,10 +108,5 @@ std::tm HostLocalTime(std::time_t when);
 // signals reach the browser's own thread only.
 void HoldHostSignals();
 void ReleaseHostSignals();
-
-#ifdef _WIN32
-// A UTF-8 name as the UTF-16 text of the wide Windows API.
-std::wstring WideName(std::string_view name);
-#endif
 
 }  // namespace gl

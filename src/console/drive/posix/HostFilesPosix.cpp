@@ -110,6 +110,14 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0) return false;
+  id.device = static_cast<std::uintmax_t>(info.st_dev);
+  id.node = static_cast<std::uintmax_t>(info.st_ino);
+  return true;
+}
+
 bool HostEntryExists(const std::string& name) {
   struct stat info {};
   return fstatat(AT_FDCWD, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;

@@ -7,6 +7,7 @@
 
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
+#include "console/drive/win/WideText.h"
 
 namespace gl {
 
@@ -20,8 +21,6 @@ std::wstring WideName(std::string_view name) {
 }
 
 namespace {
-
-std::wstring Wide(std::string_view text) { return WideName(text); }
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
@@ -67,7 +66,7 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 // A name's attributes, those of the file a link leads to.
 bool TargetAttributes(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE h = CreateFileW(Wide(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(WideName(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(h, &info) != 0;
@@ -93,7 +92,7 @@ HostFile OpenHostFile(const std::string& name, HostAccess access) {
   }
   if (access != HostAccess::Read) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
   HANDLE h =
-      CreateFileW(Wide(name).c_str(), rights, ShareAll, nullptr, disposition, flags, nullptr);
+      CreateFileW(WideName(name).c_str(), rights, ShareAll, nullptr, disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     TakeError();
     return NoHostFile;
@@ -176,7 +175,7 @@ bool IsReadOnlyHostFile(HostFile file) {
 
 bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
   entry = HostEntry{};
-  const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+  const DWORD attributes = GetFileAttributesW(WideName(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
@@ -195,7 +194,7 @@ bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
 }
 
 HostFile CreateNewHostFile(const std::string& name) {
-  HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+  HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     TakeError();
@@ -208,16 +207,17 @@ HostFile CreateNewHostFile(const std::string& name) {
 void SetHostPermissions(HostFile, unsigned) {}
 
 bool ReplaceHostEntry(const std::string& from, const std::string& to) {
-  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    return true;
   TakeError();
   return false;
 }
 
-void RemoveHostFileAtOnce(const char* name) { DeleteFileW(Wide(name).c_str()); }
+void RemoveHostFileAtOnce(const char* name) { DeleteFileW(WideName(name).c_str()); }
 
 bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data)) return false;
   std::uintmax_t high = data.nFileSizeHigh;
   std::uintmax_t low = data.nFileSizeLow;
   DWORD attributes = data.dwFileAttributes;
@@ -233,12 +233,23 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!TargetAttributes(name, info)) {
+    TakeError();
+    return false;
+  }
+  id.device = info.dwVolumeSerialNumber;
+  id.node = std::uintmax_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  return true;
+}
+
 // Spelled exactly so: the file system finds a name in any case, but a name
 // in another case is not the entry's own (its real name is handed on).
 bool HostEntryExists(const std::string& name) {
   if (name.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileExW(Wide(name).c_str(), FindExInfoBasic, &found,
+  HANDLE search = FindFirstFileExW(WideName(name).c_str(), FindExInfoBasic, &found,
                                    FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
@@ -246,13 +257,13 @@ bool HostEntryExists(const std::string& name) {
 }
 
 bool IsHostDirectory(const std::string& name) {
-  const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+  const DWORD attributes = GetFileAttributesW(WideName(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // A read-only file is refused here as DOS refuses it.
 bool RemoveHostFile(const std::string& name) {
-  if (DeleteFileW(Wide(name).c_str())) return true;
+  if (DeleteFileW(WideName(name).c_str())) return true;
   TakeError();
   return false;
 }
@@ -260,7 +271,7 @@ bool RemoveHostFile(const std::string& name) {
 std::vector<std::string> HostDirectoryEntries(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
-  const std::wstring pattern = Wide(dir) + L"\\*";
+  const std::wstring pattern = WideName(dir) + L"\\*";
   HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return names;
@@ -281,7 +292,7 @@ std::uintmax_t FreeHostBytes() {
 // A batch file is no program of its own: only cmd.exe runs one, and it would
 // read the characters of a map name in its arguments as commands.
 bool IsHostProgram(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;
   }
@@ -295,7 +306,7 @@ bool IsHostProgramImage(const std::string& path) {
   if (header[0] != 'M' || header[1] != 'Z') return false;
   DWORD offset = 0;
   for (int i = 3; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(header[0x3C + i]);
-  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(WideName(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   char signature[4] = {};
@@ -351,7 +362,7 @@ std::string HostCurrentDirectory() {
 std::string HostDirectoryOf(const std::string& path) {
   wchar_t buffer[32768];
   wchar_t* name = nullptr;
-  const DWORD length = GetFullPathNameW(Wide(path).c_str(), 32768, buffer, &name);
+  const DWORD length = GetFullPathNameW(WideName(path).c_str(), 32768, buffer, &name);
   if (length == 0 || length >= 32768 || name == nullptr) return HostCurrentDirectory();
   std::wstring dir(buffer, static_cast<std::size_t>(name - buffer));
   if (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
@@ -359,7 +370,7 @@ std::string HostDirectoryOf(const std::string& path) {
 }
 
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
-  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(WideName(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   DWORD got = 0;

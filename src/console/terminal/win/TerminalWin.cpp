@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/Stop.h"
+#include "console/drive/win/WideText.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
@@ -43,10 +44,7 @@ bool finalLineSet = false;
 // Text goes out as UTF-16, whatever the console's code page.
 void WriteAll(std::string_view text) {
   if (text.empty()) return;
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+  const std::wstring wide = WideName(text);
   const wchar_t* at = wide.data();
   DWORD left = static_cast<DWORD>(wide.size());
   while (left > 0) {

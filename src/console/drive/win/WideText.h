@@ -1,0 +1,12 @@
+// Text for the wide Windows API: the program's UTF-8 as UTF-16, the one
+// conversion both Windows sides use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gl {
+
+std::wstring WideName(std::string_view name);
+
+}  // namespace gl
