@@ -72,19 +72,7 @@ using GlyphTable = std::array<GlyphBytes, 256>;
 
 constexpr GlyphBytes Utf8Of(char32_t code) {
   GlyphBytes g;
-  if (code < 0x80) {
-    g.bytes[0] = static_cast<char>(code);
-    g.length = 1;
-  } else if (code < 0x800) {
-    g.bytes[0] = static_cast<char>(0xC0 | (code >> 6));
-    g.bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
-    g.length = 2;
-  } else {
-    g.bytes[0] = static_cast<char>(0xE0 | (code >> 12));
-    g.bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    g.bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
-    g.length = 3;
-  }
+  g.length = static_cast<std::uint8_t>(EncodeUtf8(code, g.bytes.data()));
   return g;
 }
 

@@ -35,6 +35,24 @@ std::size_t FormatColours(std::uint8_t attribute, char* out);
 // The glyph of a code page 437 character in the current character set.
 std::size_t EncodeGlyph(std::uint8_t code, char* out);
 
+// The UTF-8 bytes of a character up to U+FFFF, as every glyph of code page
+// 437 is: at most 3 of them; returns how many.
+constexpr std::size_t EncodeUtf8(char32_t code, char* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (code >> 12));
+  out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (code & 0x3F));
+  return 3;
+}
+
 // Glyphs outside ASCII go out through `encode`, which gives the character
 // set's bytes for a Unicode character or "" where the set has none ("?" then).
 void UseCharacterSet(const std::function<std::string(char32_t)>& encode);

@@ -1,8 +1,5 @@
 // The real terminal: the 80x25 cells mirrored to the top-left of its alternate
 // screen with the frame diff, and one restore that every way out runs.
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +18,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/Stop.h"
 #include "console/terminal/PrintBack.h"
-#include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/TextScreen.h"
 #include "console/terminal/VtScreen.h"
+#include "console/terminal/posix/LocaleGlyphs.h"
+#include "console/terminal/posix/TerminfoFiles.h"
 
 namespace gl {
 
@@ -221,106 +217,6 @@ void InstallHandlers() {
 [[noreturn]] void Refuse(const std::string& why) {
   std::fprintf(stderr, "gravelantern: %s\n", why.c_str());
   std::exit(1);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  std::string bytes;
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
-  std::fclose(f);
-  return bytes;
-}
-
-// Where ncurses looks, in its order: the entry lies in a directory named
-// after the first letter, or after its hexadecimal code (macOS).
-std::optional<std::string> FindTerminfoEntry(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return std::nullopt;
-  std::vector<std::string> directories;
-  if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own) directories.push_back(own);
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
-    directories.push_back(std::string(home) + "/.terminfo");
-  }
-  const char* defaults[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
-                            "/usr/lib/terminfo", "/usr/share/lib/terminfo"};
-  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list) {
-    std::string_view rest(list);
-    for (;;) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view one = rest.substr(0, colon);
-      if (one.empty()) {
-        directories.insert(directories.end(), std::begin(defaults), std::end(defaults));
-      } else {
-        directories.emplace_back(one);
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  } else {
-    directories.insert(directories.end(), std::begin(defaults), std::end(defaults));
-  }
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& directory : directories) {
-    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
-      std::string path = directory;
-      path.append("/").append(letter).append("/").append(name);
-      if (auto entry = ReadFile(path)) return entry;
-    }
-  }
-  return std::nullopt;
-}
-
-// The locale's character set, as the C library names it.
-std::string LocaleCodeset() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return "";
-  std::string codeset = nl_langinfo_l(CODESET, locale);
-  freelocale(locale);
-  return codeset;
-}
-
-bool IsUtf8(std::string codeset) {
-  std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
-  return codeset == "utf8";
-}
-
-// A locale that the C library does not know (its name unknown here) leaves
-// the glyphs in UTF-8: nothing says the terminal differs.
-void UseLocaleCharacterSet() {
-  const std::string codeset = LocaleCodeset();
-  if (codeset.empty() || IsUtf8(codeset)) return;
-  iconv_t convert = iconv_open(codeset.c_str(), "UTF-8");
-  // The interface's own failure value.
-  if (convert == reinterpret_cast<iconv_t>(-1)) return;  // NOLINT(performance-no-int-to-ptr)
-  UseCharacterSet([convert](char32_t code) {
-    // The glyphs outside ASCII lie between U+0080 and U+FFFF.
-    char utf8[3];
-    std::size_t length = 0;
-    if (code < 0x800) {
-      utf8[length++] = static_cast<char>(0xC0 | (code >> 6));
-    } else {
-      utf8[length++] = static_cast<char>(0xE0 | (code >> 12));
-      utf8[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    }
-    utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    char bytes[8];
-    char* in = utf8;
-    char* out = bytes;
-    std::size_t inLeft = length;
-    std::size_t outLeft = sizeof bytes;
-    iconv(convert, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(convert, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0) {
-      return std::string();
-    }
-    return std::string(bytes, static_cast<std::size_t>(out - bytes));
-  });
-  iconv_close(convert);
 }
 
 std::optional<TerminalSize> SizeNow() {

@@ -1,0 +1,61 @@
+// The locale's character set as the C library names it, and each glyph of
+// code page 437 converted into it from its UTF-8 bytes.
+#include "console/terminal/posix/LocaleGlyphs.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "console/terminal/Renderer.h"
+
+namespace gl {
+
+namespace {
+
+std::string LocaleCodeset() {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return "";
+  std::string codeset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return codeset;
+}
+
+bool IsUtf8(std::string codeset) {
+  std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
+  return codeset == "utf8";
+}
+
+}  // namespace
+
+// A locale that the C library does not know (its name unknown here) leaves
+// the glyphs in UTF-8: nothing says the terminal differs.
+void UseLocaleCharacterSet() {
+  const std::string codeset = LocaleCodeset();
+  if (codeset.empty() || IsUtf8(codeset)) return;
+  iconv_t convert = iconv_open(codeset.c_str(), "UTF-8");
+  // The interface's own failure value.
+  if (convert == reinterpret_cast<iconv_t>(-1)) return;  // NOLINT(performance-no-int-to-ptr)
+  UseCharacterSet([convert](char32_t code) {
+    char utf8[MaxGlyphBytes];
+    char bytes[8];
+    char* in = utf8;
+    char* out = bytes;
+    std::size_t inLeft = EncodeUtf8(code, utf8);
+    std::size_t outLeft = sizeof bytes;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+        inLeft != 0) {
+      return std::string();
+    }
+    return std::string(bytes, static_cast<std::size_t>(out - bytes));
+  });
+  iconv_close(convert);
+}
+
+}  // namespace gl
