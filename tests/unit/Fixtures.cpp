@@ -80,7 +80,7 @@ CellBuffer BlankCells(std::uint8_t attribute) {
 
 void PutCell(CellBuffer& cells, int row, int column, std::uint8_t character,
              std::uint8_t attribute) {
-  const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+  const std::size_t i = CellIndex(row, column);
   cells[i] = character;
   cells[i + 1] = attribute;
 }

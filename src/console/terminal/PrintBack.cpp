@@ -20,7 +20,7 @@ bool IsBlank(std::uint8_t character) {
 }
 
 std::uint8_t CharacterAt(const CellBuffer& cells, int row, int column) {
-  return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2];
+  return cells[CellIndex(row, column)];
 }
 
 // The last column of the row that holds text, 0 when none does.
@@ -43,7 +43,7 @@ std::size_t FormatPrintBack(const CellBuffer& cells, char* out) {
     const int end = LastTextColumn(cells, row);
     int attribute = -1;
     for (int column = 1; column <= end; ++column) {
-      const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+      const std::size_t i = CellIndex(row, column);
       if (cells[i + 1] != attribute) {
         attribute = cells[i + 1];
         n += FormatColours(cells[i + 1], out + n);

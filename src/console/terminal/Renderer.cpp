@@ -200,13 +200,13 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
   if (full) pen = Pen{};
   for (int row = 1; row <= ScreenRows; ++row) {
     // An idle browser presents unchanged rows after every wait.
-    const std::size_t rowStart = static_cast<std::size_t>(row - 1) * ScreenColumns * 2;
+    const std::size_t rowStart = CellIndex(row, 1);
     if (!full &&
         std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
       continue;
     }
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const std::size_t i = static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+      const std::size_t i = CellIndex(row, column);
       if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1]) continue;
       if (row != pen.row || column != pen.column) AppendMove(out, pen, row, column);
       if (now[i + 1] != pen.attribute) {

@@ -19,10 +19,6 @@ constexpr int LastZoneStart = 67;  // a zone needs 14 columns left from its star
 constexpr int SignificantDigits = 7;
 constexpr std::uint8_t Blank = ' ';
 
-std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * ScreenColumns * 2 + (column - 1) * 2);
-}
-
 void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
   const std::size_t i = CellIndex(row, column);
   Screen.cells[i] = character;

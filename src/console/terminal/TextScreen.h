@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -18,6 +19,12 @@ constexpr int WindowBottom = 24;  // rows 1 to 24 scroll, row 25 never does
 constexpr int PendingColumn = 81;
 
 using CellBuffer = std::array<std::uint8_t, ScreenRows * ScreenColumns * 2>;
+
+// Where a cell's character byte lies in a CellBuffer; its attribute byte
+// follows it. Rows and columns count from 1.
+constexpr std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
+}
 
 struct TextScreen {
   CellBuffer cells{};  // filled with blanks in attribute 7 by ResetTextScreen

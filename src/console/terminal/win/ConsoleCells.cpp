@@ -22,13 +22,10 @@ COORD CellAt(int row, int column) {
 bool WriteChangedCells(HANDLE output, const CellBuffer& shown, const CellBuffer& cells, bool full) {
   bool any = false;
   for (int row = 1; row <= ScreenRows; ++row) {
-    auto at = [row](int column) {
-      return static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1) * 2;
-    };
     int first = 0;
     int last = 0;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const std::size_t i = at(column);
+      const std::size_t i = CellIndex(row, column);
       if (full || shown[i] != cells[i] || shown[i + 1] != cells[i + 1]) {
         if (first == 0) first = column;
         last = column;
@@ -37,7 +34,7 @@ bool WriteChangedCells(HANDLE output, const CellBuffer& shown, const CellBuffer&
     if (first == 0) continue;
     CHAR_INFO line[ScreenColumns];
     for (int column = first; column <= last; ++column) {
-      const std::size_t i = at(column);
+      const std::size_t i = CellIndex(row, column);
       const char code = static_cast<char>(cells[i]);
       wchar_t glyph = L' ';
       if (code != 0) MultiByteToWideChar(437, MB_USEGLYPHCHARS, &code, 1, &glyph, 1);
