@@ -41,12 +41,12 @@ std::size_t FormatPrintBack(const CellBuffer& cells, char* out) {
   std::size_t n = 0;
   for (int row = first; row <= last; ++row) {
     const int end = LastTextColumn(cells, row);
-    int attribute = -1;
+    int attribute = UnknownAttribute;
     for (int column = 1; column <= end; ++column) {
       const std::size_t i = CellIndex(row, column);
       if (cells[i + 1] != attribute) {
         attribute = cells[i + 1];
-        n += FormatColours(cells[i + 1], out + n);
+        n += FormatColours(UnknownAttribute, cells[i + 1], out + n);
       }
       n += EncodeGlyph(cells[i], out + n);
     }

@@ -85,27 +85,9 @@ constexpr GlyphTable Utf8Glyphs() {
 // Plain data, so that the print-back in a signal handler may read it.
 GlyphTable glyphs = Utf8Glyphs();
 
-// With the terminal's attribute unknown a reset comes first, so that
-// nothing another program left set (bold, reverse) survives into the cells.
 void AppendColours(std::string& out, int from, std::uint8_t attribute) {
-  const int fg = attribute & 0x0F;
-  const int bg = (attribute >> 4) & 0x07;
-  const bool blink = (attribute & BlinkBit) != 0;
-  const bool known = from >= 0;
-  const int ansiFg = AnsiColour[fg % 8];
-  out += known ? "\x1b[" : "\x1b[0;";
-  char separator = 0;
-  auto code = [&](int n) {
-    if (separator != 0) out += separator;
-    AppendNumber(out, n);
-    separator = ';';
-  };
-  if (!known || (from & 0x0F) != fg) code(fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
-  if (!known || ((from >> 4) & 0x07) != bg) code(40 + AnsiColour[bg]);
-  const bool blinked = known && (from & BlinkBit) != 0;
-  if (blink && !blinked) code(5);
-  if (!blink && blinked) code(25);
-  out += 'm';
+  char codes[MaxColourBytes];
+  out.append(codes, FormatColours(from, attribute, codes));
 }
 
 std::string Sequence(int n, char final) {
@@ -154,19 +136,29 @@ void AppendMove(std::string& out, const Pen& pen, int row, int column) {
 
 }  // namespace
 
-std::size_t FormatColours(std::uint8_t attribute, char* out) {
+// With the terminal's attribute unknown a reset comes first, so that
+// nothing another program left set (bold, reverse) survives into the cells.
+std::size_t FormatColours(int from, std::uint8_t attribute, char* out) {
   const int fg = attribute & 0x0F;
   const int bg = (attribute >> 4) & 0x07;
+  const bool blink = (attribute & BlinkBit) != 0;
+  const bool known = from != UnknownAttribute;
   const int ansiFg = AnsiColour[fg % 8];
   std::size_t n = 0;
-  for (char c : {'\x1b', '[', '0', ';'}) out[n++] = c;
-  AppendNumber(out, n, fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
-  out[n++] = ';';
-  AppendNumber(out, n, 40 + AnsiColour[bg]);
-  if (attribute & BlinkBit) {
-    out[n++] = ';';
-    out[n++] = '5';
-  }
+  out[n++] = '\x1b';
+  out[n++] = '[';
+  bool first = true;
+  auto code = [&](int v) {
+    if (!first) out[n++] = ';';
+    AppendNumber(out, n, v);
+    first = false;
+  };
+  if (!known) code(0);
+  if (!known || (from & 0x0F) != fg) code(fg >= 8 ? 90 + ansiFg : 30 + ansiFg);
+  if (!known || ((from >> 4) & 0x07) != bg) code(40 + AnsiColour[bg]);
+  const bool blinked = known && (from & BlinkBit) != 0;
+  if (blink && !blinked) code(5);
+  if (!blink && blinked) code(25);
   out[n++] = 'm';
   return n;
 }

@@ -11,12 +11,14 @@
 
 namespace gl {
 
+constexpr int UnknownAttribute = -1;
+
 // Where the terminal's cursor stands and the attribute it draws with, as the
-// renderer's own bytes left them; 0 and -1 while not known.
+// renderer's own bytes left them; 0 and UnknownAttribute while not known.
 struct Pen {
   int row = 0;
   int column = 0;
-  int attribute = -1;
+  int attribute = UnknownAttribute;
 };
 
 // Only changed cells (every cell when `full`), in one string for one write.
@@ -30,8 +32,10 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
 constexpr std::size_t MaxGlyphBytes = 4;
 constexpr std::size_t MaxColourBytes = 16;
 
-// The colour code of an attribute byte, a reset first; returns its length.
-std::size_t FormatColours(std::uint8_t attribute, char* out);
+// The colour codes that turn the attribute `from` into `attribute`, only
+// for what changes; from UnknownAttribute a reset first and every code.
+// Returns their length.
+std::size_t FormatColours(int from, std::uint8_t attribute, char* out);
 // The glyph of a code page 437 character in the current character set.
 std::size_t EncodeGlyph(std::uint8_t code, char* out);
 
