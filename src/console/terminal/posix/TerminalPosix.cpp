@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "console/Stop.h"
+#include "console/terminal/ExtraSignals.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TerminalType.h"
@@ -33,13 +34,11 @@ namespace gl {
 namespace {
 
 // Signals are caught only where the process would otherwise end; one that
-// the parent set to be ignored (nohup) stays ignored.
+// the parent set to be ignored (nohup) stays ignored. ExtraEndSignals adds
+// those of this system beyond the standard ones.
 constexpr int EndSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
-#ifdef __linux__
-    SIGSTKFLT, SIGIO,   SIGPWR,
-#endif
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 };
 
 constexpr std::string_view Device = "terminal";  // as the size texts call it
@@ -203,7 +202,7 @@ void InstallHandlers() {
   for (int signal : EndSignals) {
     if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
   }
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+  for (int signal : ExtraEndSignals()) {
     if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
   }
   stopsCaught = IsDefault(SIGTSTP);
