@@ -334,44 +334,6 @@ TEST_F(TextScreenTest, WriteNumberIsOneItemWithItsBlanks) {
   EXPECT_EQ(RowText(4).substr(77), "   ");
 }
 
-TEST_F(TextScreenTest, PrintFormatAndDataForm) {
-  struct Case {
-    float value;
-    const char* print;
-    const char* data;
-  };
-  const std::vector<Case> cases = {
-      {1, " 1 ", "1"},
-      {57, " 57 ", "57"},
-      {0, " 0 ", "0"},
-      {-3, "-3 ", "-3"},
-      {0.5f, " .5 ", ".5"},
-      {0.001f, " .001 ", ".001"},
-      {0.1f, " .1 ", ".1"},
-      {1200, " 1200 ", "1200"},
-      {1.5f, " 1.5 ", "1.5"},
-      {-0.25f, "-.25 ", "-.25"},
-      {1234567, " 1234567 ", "1234567"},
-      {9999999, " 9999999 ", "9999999"},
-      {12345678, " 1.234568E+07 ", "1.234568E+07"},
-      {10000000, " 1E+07 ", "1E+07"},
-      {-12345678, "-1.234568E+07 ", "-1.234568E+07"},
-      {123456789.0f, " 1.234568E+08 ", "1.234568E+08"},
-      {1.0f / 3.0f, " .3333333 ", ".3333333"},
-      {2.0f / 3.0f, " .6666667 ", ".6666667"},  // a dropped 6 rounds up
-      {123.4567f, " 123.4567 ", "123.4567"},
-      {0.0000001f, " .0000001 ", ".0000001"},
-      {0.00000001f, " 1E-08 ", "1E-08"},
-      {0.00000015f, " 1.5E-07 ", "1.5E-07"},
-      {1e20f, " 1E+20 ", "1E+20"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.print);
-    EXPECT_EQ(PrintFormat(c.value), c.print);
-    EXPECT_EQ(DataForm(c.value), c.data);
-  }
-}
-
 TEST_F(TextScreenTest, ClearScreenUsesTheCurrentColours) {
   Write("text");
   Locate(25, 40);

@@ -6,23 +6,18 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
 #include <random>
-#include <system_error>
 
 #include "console/AsciiText.h"
+#include "console/NumberText.h"
 #include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
-#include "console/terminal/TextScreen.h"
 
 namespace gl {
 
@@ -305,126 +300,6 @@ Channel& Require(int channel, FileMode mode, std::source_location at) {
   return c;
 }
 
-// A field that is not a plain number gives its leading numeric part, else 0.
-float NumberFromField(std::string_view field) {
-  std::size_t p = 0;
-  bool negative = false;
-  if (p < field.size() && (field[p] == '+' || field[p] == '-')) negative = field[p++] == '-';
-  auto isDigit = [&](std::size_t i) {
-    return i < field.size() && field[i] >= '0' && field[i] <= '9';
-  };
-
-  std::string text;
-  int digits = 0;
-  bool seenNonZero = false;
-  int zerosAfterPoint = 0;
-  int integerDigits = 0;
-  for (; isDigit(p); ++p, ++digits) {
-    text += field[p];
-    if (field[p] != '0') seenNonZero = true;
-    if (seenNonZero) ++integerDigits;
-  }
-  if (p < field.size() && field[p] == '.') {
-    text += field[p++];
-    for (; isDigit(p); ++p, ++digits) {
-      text += field[p];
-      if (field[p] != '0') seenNonZero = true;
-      if (!seenNonZero) ++zerosAfterPoint;
-    }
-  }
-  if (digits == 0 || !seenNonZero) return 0;
-
-  long exponent = 0;
-  if (p < field.size() && std::string_view("EeDd").find(field[p]) != std::string_view::npos) {
-    std::size_t q = p + 1;
-    bool negativeExponent = false;
-    if (q < field.size() && (field[q] == '+' || field[q] == '-'))
-      negativeExponent = field[q++] == '-';
-    if (isDigit(q)) {
-      for (; isDigit(q); ++q) exponent = std::min(exponent * 10 + (field[q] - '0'), 1000000L);
-      if (negativeExponent) exponent = -exponent;
-      text += 'e' + std::to_string(exponent);
-    }
-  }
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large or too small for a double: the power of ten of the first
-    // significant digit tells which.
-    const long magnitude = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
-    value = exponent + magnitude > 0 ? DBL_MAX : 0;
-  }
-  if (value > FLT_MAX) value = FLT_MAX;
-  const float size = static_cast<float>(value);
-  return negative ? -size : size;
-}
-
-// Takes the next number field of an input channel by the field rules below;
-// false when the file ends before one, or when it cannot be read.
-bool NextNumberField(Channel& c, std::string_view& field) {
-  if (!LoadHead(c).empty()) return false;
-  const std::string& d = c.data;
-  std::size_t& i = c.next;
-  while (i < d.size() && d[i] == ' ') ++i;
-  if (i >= d.size()) return false;
-
-  const std::size_t start = i;
-  while (i < d.size() && d[i] != ' ' && d[i] != ',' && d[i] != '\r') ++i;
-  // A field that runs on past the reach is no number the program wrote.
-  if (i == d.size() && !c.complete) {
-    i = d.size();
-    return false;
-  }
-  field = std::string_view(d.data() + start, i - start);
-
-  auto consumeLineEnd = [&] {
-    if (i < d.size() && d[i] == '\r') {
-      ++i;
-      if (i < d.size() && d[i] == '\n') ++i;
-    }
-  };
-  if (i < d.size()) {
-    if (d[i] == ',') {
-      ++i;
-    } else if (d[i] == '\r') {
-      consumeLineEnd();
-    } else {
-      while (i < d.size() && d[i] == ' ') ++i;
-      if (i < d.size() && d[i] == ',') {
-        ++i;
-      } else {
-        consumeLineEnd();
-      }
-    }
-  }
-  return true;
-}
-
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// Sign, digits with an optional point, optional exponent; the empty field of
-// an empty line counts as a number too (0).
-bool IsPlainDecimal(std::string_view field) {
-  if (field.empty()) return true;
-  std::size_t p = 0;
-  if (field[p] == '+' || field[p] == '-') ++p;
-  std::size_t digits = 0;
-  while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  if (p < field.size() && field[p] == '.') {
-    ++p;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++digits;
-  }
-  if (digits == 0) return false;
-  if (p < field.size() && (field[p] == 'e' || field[p] == 'E')) {
-    ++p;
-    if (p < field.size() && (field[p] == '+' || field[p] == '-')) ++p;
-    std::size_t exponentDigits = 0;
-    while (p < field.size() && IsDigit(field[p])) ++p, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  return p == field.size();
-}
-
 }  // namespace
 
 int FreeChannel() {
@@ -501,11 +376,11 @@ int ReadByteAt(int channel, long position, std::source_location at) {
 
 bool TryReadNumber(int channel, float& value, std::source_location at) {
   Channel& c = Require(channel, FileMode::Input, at);
-  std::string_view field;
-  if (!NextNumberField(c, field) || !IsPlainDecimal(field)) return false;
-  // A value too large for a real is no number here, not the largest one.
-  if (!std::isfinite(std::strtof(std::string(field).c_str(), nullptr))) return false;
-  value = NumberFromField(field);
+  if (!LoadHead(c).empty()) return false;
+  const std::optional<std::string_view> field = NextNumberField(c.data, c.next, c.complete);
+  const std::optional<float> number = field ? ReadNumberField(*field) : std::nullopt;
+  if (!number) return false;
+  value = *number;
   return true;
 }
 

@@ -1,12 +1,10 @@
 // The writing rules of the 80x25 screen, applied to the cell buffer alone:
-// fit rule, pending column 81, wrap, scroll of rows 1-24 and the number forms.
+// fit rule, pending column 81, wrap, scroll of rows 1-24, zones and tabs.
 #include "console/terminal/TextScreen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
 
+#include "console/NumberText.h"
 #include "console/Stop.h"
 
 namespace gl {
@@ -16,7 +14,6 @@ namespace {
 constexpr int WindowTop = 1;
 constexpr int TabWidth = 8;
 constexpr int LastZoneStart = 67;  // a zone needs 14 columns left from its start
-constexpr int SignificantDigits = 7;
 constexpr std::uint8_t Blank = ' ';
 
 void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
@@ -109,78 +106,6 @@ void WriteItem(std::string_view text) {
 
 [[noreturn]] void StopIllegal(std::source_location at) {
   StopWithError("Illegal function call", at);
-}
-
-// The size of a value as D x 10^e, D holding at most seven digits with no
-// trailing zero. A dropped first digit of 5 or more rounds up.
-struct Digits {
-  std::string d;
-  int e = 0;
-};
-
-Digits SignificantDigitsOf(double size) {
-  // Whole values of up to seven digits, all that the program shows, are
-  // their own digits: nothing to round.
-  if (size < 1e7 && size == std::floor(size)) {
-    std::string d = std::to_string(static_cast<long>(size));
-    int e = 0;
-    while (d.size() > 1 && d.back() == '0') {
-      d.pop_back();
-      ++e;
-    }
-    return {d, e};
-  }
-  // 40 digits after the point show the exact decimal expansion far enough
-  // that printf's own rounding never reaches the eighth digit.
-  char text[64];
-  std::snprintf(text, sizeof text, "%.40e", size);
-  const std::string s = text;
-  const std::size_t ePos = s.find('e');
-  std::string all = s.substr(0, 1) + s.substr(2, ePos - 2);
-  int exponent = std::stoi(s.substr(ePos + 1));
-
-  std::string d = all.substr(0, SignificantDigits);
-  if (all[SignificantDigits] >= '5') {
-    int i = SignificantDigits - 1;
-    while (i >= 0 && d[static_cast<std::size_t>(i)] == '9') d[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) {
-      d = "1" + d.substr(0, SignificantDigits - 1);
-      ++exponent;
-    } else {
-      ++d[static_cast<std::size_t>(i)];
-    }
-  }
-  while (d.size() > 1 && d.back() == '0') d.pop_back();
-  const int m = static_cast<int>(d.size());
-  return {d, exponent - (m - 1)};
-}
-
-std::string DigitText(float value) {
-  double size = std::fabs(static_cast<double>(value));
-  if (size == 0.0) return "0";
-  if (!std::isfinite(size)) size = std::numeric_limits<float>::max();
-  const Digits digits = SignificantDigitsOf(size);
-  const std::string& d = digits.d;
-  const int m = static_cast<int>(d.size());
-  const int e = digits.e;
-
-  if (e >= -7 && e <= 7 && m + e <= SignificantDigits) {
-    if (e >= 0) return d + std::string(static_cast<std::size_t>(e), '0');
-    const int whole = m + e;  // digits before the point
-    if (whole > 0) {
-      return d.substr(0, static_cast<std::size_t>(whole)) + "." +
-             d.substr(static_cast<std::size_t>(whole));
-    }
-    return "." + std::string(static_cast<std::size_t>(-whole), '0') + d;
-  }
-
-  std::string text = d.substr(0, 1);
-  if (m > 1) text += "." + d.substr(1);
-  const int power = e + m - 1;
-  const std::string magnitude = std::to_string(power < 0 ? -power : power);
-  text += power < 0 ? "E-" : "E+";
-  if (magnitude.size() < 2) text += '0';
-  return text + magnitude;
 }
 
 // Blanks in light grey from the start, so that a present before the first
@@ -283,9 +208,5 @@ std::string RowText(int row) {
   for (int c = 1; c <= ScreenColumns; ++c) text.push_back(static_cast<char>(CharacterAt(row, c)));
   return text;
 }
-
-std::string PrintFormat(float value) { return (value < 0 ? "-" : " ") + DigitText(value) + " "; }
-
-std::string DataForm(float value) { return (value < 0 ? "-" : "") + DigitText(value); }
 
 }  // namespace gl

@@ -60,8 +60,4 @@ std::uint8_t CharacterAt(int row, int column);
 std::uint8_t AttributeAt(int row, int column);
 std::string RowText(int row);  // the 80 characters of a row
 
-// Number texts shared with the file channels.
-std::string PrintFormat(float value);  // " 1 ", "-3 ", " 1.234568E+07 "
-std::string DataForm(float value);     // "1", "-3"
-
 }  // namespace gl
