@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <random>
 
 #include "console/AsciiText.h"
@@ -59,24 +60,68 @@ void NotePartial(int channel, const std::string& name) {
   partialSet[channel] = 1;
 }
 
-std::string HostErrorText(int error, FileMode mode) {
-  if (error == ENOENT) return mode == FileMode::Input ? "File not found" : "Path not found";
-  if (error == ENOTDIR) return "Path not found";
+// What goes wrong on a channel, each shown with the text DOS shows for it.
+enum class DosError {
+  BadFileNameOrNumber,
+  FileNotFound,
+  FileAlreadyOpen,
+  BadFileName,
+  BadFileMode,
+  BadRecordNumber,
+  TooManyFiles,
+  DiskFull,
+  DiskNotReady,
+  PathNotFound,
+  PathFileAccessError,
+  PermissionDenied,
+  OutOfMemory,
+  DeviceIOError,
+};
+
+// What a helper reports: nothing when it worked. The helpers' results are
+// [[nodiscard]], so that no failure is dropped unseen.
+using Failure = std::optional<DosError>;
+
+std::string_view ErrorText(DosError error) {
+  switch (error) {
+    case DosError::BadFileNameOrNumber: return "Bad file name or number";
+    case DosError::FileNotFound: return "File not found";
+    case DosError::FileAlreadyOpen: return "File already open";
+    case DosError::BadFileName: return "Bad file name";
+    case DosError::BadFileMode: return "Bad file mode";
+    case DosError::BadRecordNumber: return "Bad record number";
+    case DosError::TooManyFiles: return "Too many files";
+    case DosError::DiskFull: return "Disk full";
+    case DosError::DiskNotReady: return "Disk not ready";
+    case DosError::PathNotFound: return "Path not found";
+    case DosError::PathFileAccessError: return "Path/File access error";
+    case DosError::PermissionDenied: return "Permission denied";
+    case DosError::OutOfMemory: return "Out of memory";
+    case DosError::DeviceIOError: return "Device I/O error";
+  }
+  return "Device I/O error";
+}
+
+// The DOS error for a failed host call's errno.
+DosError HostError(int error, FileMode mode) {
+  if (error == ENOENT)
+    return mode == FileMode::Input ? DosError::FileNotFound : DosError::PathNotFound;
+  if (error == ENOTDIR) return DosError::PathNotFound;
   if (error == EACCES || error == EPERM || error == EISDIR || error == ELOOP) {
-    return "Path/File access error";
+    return DosError::PathFileAccessError;
   }
   if (error == EROFS || error == ETXTBSY || error == EBUSY || error == EAGAIN) {
-    return "Permission denied";
+    return DosError::PermissionDenied;
   }
-  if (error == EMFILE || error == ENFILE) return "Too many files";
+  if (error == EMFILE || error == ENFILE) return DosError::TooManyFiles;
 #ifdef EDQUOT
-  if (error == EDQUOT) return "Disk full";
+  if (error == EDQUOT) return DosError::DiskFull;
 #endif
-  if (error == ENOSPC) return "Disk full";
-  if (error == ENXIO || error == ENODEV) return "Disk not ready";
-  if (error == ENAMETOOLONG) return "Bad file name";
-  if (error == ENOMEM) return "Out of memory";
-  return "Device I/O error";
+  if (error == ENOSPC) return DosError::DiskFull;
+  if (error == ENXIO || error == ENODEV) return DosError::DiskNotReady;
+  if (error == ENAMETOOLONG) return DosError::BadFileName;
+  if (error == ENOMEM) return DosError::OutOfMemory;
+  return DosError::DeviceIOError;
 }
 
 // Reads up to `size` bytes at `offset`; the count, or -1 with errno set.
@@ -92,18 +137,17 @@ std::ptrdiff_t ReadAt(HostFile fd, char* buffer, std::size_t size, long offset) 
   return static_cast<std::ptrdiff_t>(done);
 }
 
-std::string WriteWhole(HostFile fd, std::string_view data) {
-  if (!WriteHostFile(fd, data)) return HostErrorText(errno, FileMode::Output);
-  return {};
+[[nodiscard]] Failure WriteWhole(HostFile fd, std::string_view data) {
+  if (!WriteHostFile(fd, data)) return HostError(errno, FileMode::Output);
+  return std::nullopt;
 }
 
 // What a written file may replace: nothing, a regular file that is not
 // read-only, or a link, which is replaced itself and never written through.
-// "" when it may, else the error text.
-std::string CheckReplaceable(const std::string& host, HostEntry& entry) {
-  if (!LookAtHostEntry(host, entry)) return HostErrorText(errno, FileMode::Output);
-  if (entry.kind == HostEntryKind::Other || entry.readOnly) return "Path/File access error";
-  return {};
+[[nodiscard]] Failure CheckReplaceable(const std::string& host, HostEntry& entry) {
+  if (!LookAtHostEntry(host, entry)) return HostError(errno, FileMode::Output);
+  if (entry.kind == HostEntryKind::Other || entry.readOnly) return DosError::PathFileAccessError;
+  return std::nullopt;
 }
 
 // Makes a new file beside the target under a name nobody else uses, with the
@@ -121,34 +165,30 @@ HostFile CreateBeside(const std::string& target, std::string& temporary) {
 
 // Writes the data into the file beside the target and puts it in the
 // target's place, so that the target is the old file or the new one, never
-// a part of either. "" on success, else the error text with the file beside
-// it removed. No fsync: a full disk or a quota fails the write or the close
-// already, and a sync costs more than the whole start-up, which writes the
-// listing anew every time.
-std::string Commit(HostFile fd, const std::string& temporary, const std::string& target,
-                   std::string_view data) {
-  std::string error = WriteWhole(fd, data);
-  if (!CloseHostFile(fd) && error.empty()) error = HostErrorText(errno, FileMode::Output);
-  if (error.empty() && !ReplaceHostEntry(temporary, target)) {
-    error = HostErrorText(errno, FileMode::Output);
-  }
-  if (!error.empty()) RemoveHostFile(temporary);
+// a part of either. On a failure the file beside it is removed. No fsync: a full disk or a quota
+// fails the write or the close already, and a sync costs more than the whole start-up, which writes
+// the listing anew every time.
+[[nodiscard]] Failure Commit(HostFile fd, const std::string& temporary, const std::string& target,
+                             std::string_view data) {
+  Failure error = WriteWhole(fd, data);
+  if (!CloseHostFile(fd) && !error) error = HostError(errno, FileMode::Output);
+  if (!error && !ReplaceHostEntry(temporary, target)) error = HostError(errno, FileMode::Output);
+  if (error) RemoveHostFile(temporary);
   return error;
 }
 
 // Opens the target for writing: a file beside it takes the text until the
-// close. "" on success, else the error text with nothing made.
-std::string OpenForWriting(Channel& c, const std::string& host) {
+// close. On a failure nothing is made.
+[[nodiscard]] Failure OpenForWriting(Channel& c, const std::string& host) {
   HostEntry entry;
-  std::string error = CheckReplaceable(host, entry);
-  if (!error.empty()) return error;
+  if (const Failure error = CheckReplaceable(host, entry)) return error;
   const HostFile fd = CreateBeside(host, c.temporary);
-  if (fd == NoHostFile) return HostErrorText(errno, FileMode::Output);
+  if (fd == NoHostFile) return HostError(errno, FileMode::Output);
   // Written in place the file kept its permissions; written anew it keeps them too.
   if (entry.kind == HostEntryKind::File) SetHostPermissions(fd, entry.permissions);
   c.fd = fd;
   c.target = host;
-  return {};
+  return std::nullopt;
 }
 
 // Opens an existing file for reading, following a link as any reader does.
@@ -161,37 +201,37 @@ long RegularFileLength(HostFile fd) {
   return static_cast<long>(length);
 }
 
-// Loads the block of a binary channel that holds the offset; "" on success.
-std::string LoadBlock(Channel& c, long offset) {
+// Loads the block of a binary channel that holds the offset.
+[[nodiscard]] Failure LoadBlock(Channel& c, long offset) {
   const long start = offset - offset % static_cast<long>(Block);
   try {
     c.data.resize(Block);
   } catch (const std::bad_alloc&) {
-    return "Out of memory";
+    return DosError::OutOfMemory;
   }
   const std::ptrdiff_t n = ReadAt(c.fd, c.data.data(), Block, start);
   if (n < 0) {
     c.data.clear();
-    return HostErrorText(errno, FileMode::Input);
+    return HostError(errno, FileMode::Input);
   }
   c.data.resize(static_cast<std::size_t>(n));
   c.dataStart = start;
-  return {};
+  return std::nullopt;
 }
 
 // Loads the first bytes of an input channel, as far as number fields are looked for.
-std::string LoadHead(Channel& c) {
-  if (c.loaded) return {};
+[[nodiscard]] Failure LoadHead(Channel& c) {
+  if (c.loaded) return std::nullopt;
   c.data.resize(NumberReach + 1);
   const std::ptrdiff_t n = ReadAt(c.fd, c.data.data(), NumberReach + 1, 0);
   if (n < 0) {
     c.data.clear();
-    return HostErrorText(errno, FileMode::Input);
+    return HostError(errno, FileMode::Input);
   }
   c.complete = static_cast<std::size_t>(n) <= NumberReach;
   c.data.resize(std::min(static_cast<std::size_t>(n), NumberReach));
   c.loaded = true;
-  return {};
+  return std::nullopt;
 }
 
 // The name a stop shows: the program's spelling without the blanks of an entry.
@@ -222,25 +262,24 @@ void JoinTheEnds() {
   }();
 }
 
-// Opens the channel; "" on success, else the error text with nothing changed.
-std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
+// Opens the channel; on a failure nothing is changed.
+[[nodiscard]] Failure OpenChannel(int channel, std::string_view name, FileMode mode) {
   JoinTheEnds();
-  if (channel < 1 || channel >= ChannelCount) return "Bad file name or number";
-  if (channels[channel].open) return "File already open";
+  if (channel < 1 || channel >= ChannelCount) return DosError::BadFileNameOrNumber;
+  if (channels[channel].open) return DosError::FileAlreadyOpen;
   // No subdirectories: a name from the listing never reaches outside the directory.
-  if (HasPath(name)) return "Path not found";
+  if (HasPath(name)) return DosError::PathNotFound;
   std::string spelled;
-  if (!ShortenName(name, false, spelled)) return "Bad file name";
+  if (!ShortenName(name, false, spelled)) return DosError::BadFileName;
   Channel opened;
   opened.mode = mode;
   opened.name = spelled;
   if (mode == FileMode::Output) {
-    std::string error = OpenForWriting(opened, HostNameFor(spelled));
-    if (!error.empty()) return error;
+    if (const Failure error = OpenForWriting(opened, HostNameFor(spelled))) return error;
     opened.open = true;
     channels[channel] = std::move(opened);
     NotePartial(channel, channels[channel].temporary);
-    return {};
+    return std::nullopt;
   }
 
   // A file that opens under the upper-case spelling is the one the lookup
@@ -252,12 +291,12 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
     // A missing file is made empty, as any written file is made: a dangling
     // link in its place is replaced, never followed.
     Channel made;
-    std::string error = OpenForWriting(made, HostNameFor(spelled));
-    if (error.empty()) error = Commit(made.fd, made.temporary, made.target, {});
-    if (!error.empty()) return error;
+    Failure error = OpenForWriting(made, HostNameFor(spelled));
+    if (!error) error = Commit(made.fd, made.temporary, made.target, {});
+    if (error) return error;
     fd = OpenForReading(HostNameFor(spelled));
   }
-  if (fd == NoHostFile) return HostErrorText(errno, mode);
+  if (fd == NoHostFile) return HostError(errno, mode);
 
   // The status line opens the selected map in every pass only for its
   // length: the bytes are read when a read first needs them.
@@ -265,19 +304,19 @@ std::string OpenChannel(int channel, std::string_view name, FileMode mode) {
   // Binary mode reads and writes, so a read-only file is refused as by DOS.
   if (length < 0 || (mode == FileMode::Binary && IsReadOnlyHostFile(fd))) {
     CloseHostFile(fd);
-    return "Path/File access error";
+    return DosError::PathFileAccessError;
   }
   opened.fd = fd;
   opened.length = length;
   opened.open = true;
   channels[channel] = std::move(opened);
-  return {};
+  return std::nullopt;
 }
 
-// Closes the channel; "" on success, else the error text (closed anyway).
-std::string CloseChannel(Channel& c) {
+// Closes the channel, also when the close fails.
+[[nodiscard]] Failure CloseChannel(Channel& c) {
   partialSet[&c - channels.data()] = 0;
-  std::string error;
+  Failure error;
   if (c.open && c.mode == FileMode::Output) {
     error = Commit(c.fd, c.temporary, c.target, c.data);
   } else if (c.open) {
@@ -287,16 +326,16 @@ std::string CloseChannel(Channel& c) {
   return error;
 }
 
-[[noreturn]] void StopOnChannel(std::string_view text, const Channel& c, std::source_location at) {
-  StopWithError(text, c.name, at);
+[[noreturn]] void StopOnChannel(DosError error, const Channel& c, std::source_location at) {
+  StopWithError(ErrorText(error), c.name, at);
 }
 
 Channel& Require(int channel, FileMode mode, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
-    StopWithError("Bad file name or number", at);
+    StopWithError(ErrorText(DosError::BadFileNameOrNumber), at);
   }
   Channel& c = channels[channel];
-  if (c.mode != mode) StopOnChannel("Bad file mode", c, at);
+  if (c.mode != mode) StopOnChannel(DosError::BadFileMode, c, at);
   return c;
 }
 
@@ -306,41 +345,45 @@ int FreeChannel() {
   for (int c = 1; c < ChannelCount; ++c) {
     if (!channels[c].open) return c;
   }
-  StopWithError("Too many files");
+  StopWithError(ErrorText(DosError::TooManyFiles));
 }
 
 void OpenFile(int channel, std::string_view name, FileMode mode, std::source_location at) {
-  const std::string error = OpenChannel(channel, name, mode);
-  if (!error.empty()) StopWithError(error, ShownName(name), at);
+  if (const Failure error = OpenChannel(channel, name, mode)) {
+    StopWithError(ErrorText(*error), ShownName(name), at);
+  }
 }
 
 bool TryOpenFile(int channel, std::string_view name, FileMode mode) {
-  return OpenChannel(channel, name, mode).empty();
+  return !OpenChannel(channel, name, mode);
 }
 
 void CloseFile(int channel, std::source_location at) {
-  if (channel < 1 || channel >= ChannelCount) StopWithError("Bad file name or number", at);
+  if (channel < 1 || channel >= ChannelCount) {
+    StopWithError(ErrorText(DosError::BadFileNameOrNumber), at);
+  }
   const std::string name = channels[channel].name;
-  const std::string error = CloseChannel(channels[channel]);
-  if (!error.empty()) StopWithError(error, name, at);
+  if (const Failure error = CloseChannel(channels[channel])) {
+    StopWithError(ErrorText(*error), name, at);
+  }
 }
 
 void CloseAllFilesAnyway() {
-  for (Channel& c : channels) CloseChannel(c);
+  for (Channel& c : channels) static_cast<void>(CloseChannel(c));
 }
 
 void CloseAllFiles() {
-  std::string error;
+  Failure error;
   std::string name;
   for (Channel& c : channels) {
     const std::string closed = c.name;
-    std::string closing = CloseChannel(c);
-    if (error.empty() && !closing.empty()) {
+    const Failure closing = CloseChannel(c);
+    if (!error && closing) {
       error = closing;
       name = closed;
     }
   }
-  if (!error.empty()) StopWithError(error, name);
+  if (error) StopWithError(ErrorText(*error), name);
 }
 
 void RemovePartialFiles() {
@@ -351,7 +394,7 @@ void RemovePartialFiles() {
 
 long FileLength(int channel, std::source_location at) {
   if (channel < 1 || channel >= ChannelCount || !channels[channel].open) {
-    StopWithError("Bad file name or number", at);
+    StopWithError(ErrorText(DosError::BadFileNameOrNumber), at);
   }
   const Channel& c = channels[channel];
   if (c.mode == FileMode::Output) return static_cast<long>(c.data.size());
@@ -360,13 +403,12 @@ long FileLength(int channel, std::source_location at) {
 
 int ReadByteAt(int channel, long position, std::source_location at) {
   Channel& c = Require(channel, FileMode::Binary, at);
-  if (position < 1) StopOnChannel("Bad record number", c, at);
+  if (position < 1) StopOnChannel(DosError::BadRecordNumber, c, at);
   const long offset = position - 1;
   const bool held =
       offset >= c.dataStart && offset - c.dataStart < static_cast<long>(c.data.size());
   if (!held) {
-    const std::string error = LoadBlock(c, offset);
-    if (!error.empty()) StopOnChannel(error, c, at);
+    if (const Failure error = LoadBlock(c, offset)) StopOnChannel(*error, c, at);
   }
   const long inBlock = offset - c.dataStart;
   return inBlock >= 0 && inBlock < static_cast<long>(c.data.size())
@@ -376,7 +418,7 @@ int ReadByteAt(int channel, long position, std::source_location at) {
 
 bool TryReadNumber(int channel, float& value, std::source_location at) {
   Channel& c = Require(channel, FileMode::Input, at);
-  if (!LoadHead(c).empty()) return false;
+  if (LoadHead(c)) return false;
   const std::optional<std::string_view> field = NextNumberField(c.data, c.next, c.complete);
   const std::optional<float> number = field ? ReadNumberField(*field) : std::nullopt;
   if (!number) return false;
