@@ -1,5 +1,6 @@
 // The DOS names a drive mounted on the directory gives its host files: the
-// "~" aliases against the lowest free number, for small and large sets.
+// 8.3 rule, and the "~" aliases against the lowest free number, for small and
+// large sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,50 @@ std::string Numbered(const char* format, int i) {
   char name[64];
   std::snprintf(name, sizeof name, format, i);
   return name;
+}
+
+TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
+  struct Case {
+    std::string name;
+    bool valid;
+    std::string dosName;
+  };
+  const std::vector<Case> cases = {
+      {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
+      {"newboard.map", true, "NEWBOARD.MAP"},
+      {"ARENA.MAP       ", true, "ARENA.MAP"},
+      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},  // the ninth character begins the extension
+      {"ABCDEFGHIJKLMN", true, "ABCDEFGH.IJK"},
+      {"arena.mapfile", true, "ARENA.MAP"},  // after the third of the extension
+      {"LONGNAME1.MAP", true, "LONGNAME.MAP"},
+      {"A.MA  ", true, "A.MA"},
+      {"zok!temp.ini", true, "ZOK!TEMP.INI"},
+      {"$(X).MAP", true, "$(X).MAP"},
+      {"a&b.map", true, "A&B.MAP"},
+      {"A\"B.MAP", false, ""},
+      {"A+B.MAP", false, ""},
+      {"A,B.MAP", false, ""},
+      {"A:B.MAP", false, ""},
+      {"A;B.MAP", false, ""},
+      {"A<B.MAP", false, ""},
+      {"A=B.MAP", false, ""},
+      {"A>B.MAP", false, ""},
+      {"A[B.MAP", false, ""},
+      {"A]B.MAP", false, ""},
+      {"A|B.MAP", false, ""},
+      {"A\x1f"
+       "B.MAP",
+       false, ""},
+      {"A\tB.MAP", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dosName;
+    EXPECT_EQ(ApplyDosNameRule(c.name, dosName), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(dosName, c.dosName);
+    }
+  }
 }
 
 TEST(DosNamesTest, AliasesOfASmallDirectory) {

@@ -1,5 +1,5 @@
-// File channels on a temporary directory: the 8.3 rule, the case-insensitive
-// drive, number fields, the bytes written, and the stop on a failure.
+// File channels on a temporary directory: the case-insensitive drive, number
+// fields, the bytes written, and the stop on a failure.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,50 +54,6 @@ std::vector<std::optional<float>> ReadNumbers(int channel, std::size_t count) {
     }
   }
   return read;
-}
-
-TEST(DosNameRule, ShortensUpperCasesAndRefusesForbiddenCharacters) {
-  struct Case {
-    std::string name;
-    bool valid;
-    std::string dosName;
-  };
-  const std::vector<Case> cases = {
-      {"NEWBOARD.MAP    ", true, "NEWBOARD.MAP"},
-      {"newboard.map", true, "NEWBOARD.MAP"},
-      {"ARENA.MAP       ", true, "ARENA.MAP"},
-      {"ABCDEFGHIJK", true, "ABCDEFGH.IJK"},  // the ninth character begins the extension
-      {"ABCDEFGHIJKLMN", true, "ABCDEFGH.IJK"},
-      {"arena.mapfile", true, "ARENA.MAP"},  // after the third of the extension
-      {"LONGNAME1.MAP", true, "LONGNAME.MAP"},
-      {"A.MA  ", true, "A.MA"},
-      {"zok!temp.ini", true, "ZOK!TEMP.INI"},
-      {"$(X).MAP", true, "$(X).MAP"},
-      {"a&b.map", true, "A&B.MAP"},
-      {"A\"B.MAP", false, ""},
-      {"A+B.MAP", false, ""},
-      {"A,B.MAP", false, ""},
-      {"A:B.MAP", false, ""},
-      {"A;B.MAP", false, ""},
-      {"A<B.MAP", false, ""},
-      {"A=B.MAP", false, ""},
-      {"A>B.MAP", false, ""},
-      {"A[B.MAP", false, ""},
-      {"A]B.MAP", false, ""},
-      {"A|B.MAP", false, ""},
-      {"A\x1f"
-       "B.MAP",
-       false, ""},
-      {"A\tB.MAP", false, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string dosName;
-    EXPECT_EQ(ApplyDosNameRule(c.name, dosName), c.valid);
-    if (c.valid) {
-      EXPECT_EQ(dosName, c.dosName);
-    }
-  }
 }
 
 TEST_F(FileChannelsTest, OpensAnExistingFileWhateverItsCase) {

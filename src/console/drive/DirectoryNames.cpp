@@ -26,7 +26,8 @@ std::vector<DirectoryNotice> taken;  // kept between takes for its room
 // an order of its own (ext4 by a hash), so sorting a large directory is a good
 // part of reading it: the names are ordered by their first eight bytes as one
 // number, with the whole names compared only where those are alike, and then
-// moved into place once. That took 20,000 names from 4.0 to 2.2 ms.
+// moved into place once, with far fewer moves and whole-name comparisons
+// than a sort of the strings themselves.
 void SortNames(std::vector<std::string>& read) {
   struct Key {
     std::uint64_t first;  // the first eight bytes, big-endian, zeros past the end

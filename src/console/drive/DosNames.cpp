@@ -25,6 +25,12 @@ bool IsForbidden(unsigned char c) {
   return c < 32 || forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// A character a name may hold on the host but not in a DOS name, where its
+// alias shows "_" in its place: one DOS forbids, a wildcard, a backslash.
+bool BreaksAlias(char c) {
+  return IsForbidden(static_cast<unsigned char>(c)) || c == '*' || c == '?' || c == '\\';
+}
+
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
@@ -32,8 +38,7 @@ void TrimTrailingBlanks(std::string& text) {
 bool IsValidDosName(std::string_view upper) {
   if (upper.empty() || upper.front() == '.') return false;
   for (char c : upper) {
-    const auto u = static_cast<unsigned char>(c);
-    if (IsForbidden(u) || c == ' ' || c == '*' || c == '?' || c == '\\') return false;
+    if (BreaksAlias(c) || c == ' ') return false;
   }
   const std::size_t dot = upper.find('.');
   if (dot == std::string_view::npos) return upper.size() <= 8;
@@ -61,9 +66,8 @@ AliasStem AliasStemOf(std::string_view host) {
   auto clean = [](std::string& part) {
     std::string out;
     for (char c : part) {
-      const auto u = static_cast<unsigned char>(c);
       if (c == ' ' || c == '.') continue;
-      out += (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : c;
+      out += BreaksAlias(c) ? '_' : c;
     }
     part = out;
   };
@@ -102,8 +106,7 @@ bool ExtensionMatches(std::string_view host, std::string_view fields) {
     for (char c : host.substr(dot + 1)) {
       if (c == ' ') continue;
       if (shown == 3) break;
-      const auto u = static_cast<unsigned char>(c);
-      const char dos = (IsForbidden(u) || c == '*' || c == '?' || c == '\\') ? '_' : UpperCase(c);
+      const char dos = BreaksAlias(c) ? '_' : UpperCase(c);
       if (fields[shown] != '?' && fields[shown] != dos) return false;
       ++shown;
     }
@@ -120,7 +123,7 @@ bool ExtensionMatches(std::string_view host, std::string_view fields) {
 // entries their DOS names and then joins in. A thread writes only the size
 // fields of the entries it took. The browser itself stays one thread: the
 // helpers have all ended before this returns, and they take no signal.
-// Worth it: start-up 6.1 ms with 2000 maps, 29 ms with 20,000; in one thread 8.7 and 60 ms.
+// With thousands of maps that takes a good part off the start-up.
 // An entry whose extension cannot match is never listed, so it needs no size.
 void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFields) {
   constexpr std::size_t Helpers = 4;
@@ -155,6 +158,13 @@ void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFi
   for (std::thread& h : helpers) {
     if (h.joinable()) h.join();
   }
+}
+
+// The entries of the directory's names, not yet named or measured.
+std::vector<DosEntry> EntriesOf(const std::vector<std::string>& names) {
+  std::vector<DosEntry> entries(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  return entries;
 }
 
 }  // namespace
@@ -231,9 +241,7 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
 }
 
 std::vector<DosEntry> DosDirectory(std::string_view extensionFields) {
-  const std::vector<std::string>& names = CurrentDirectoryNames();
-  std::vector<DosEntry> entries(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  std::vector<DosEntry> entries = EntriesOf(CurrentDirectoryNames());
   MeasureAndName(entries, extensionFields);
   return entries;
 }
@@ -255,8 +263,7 @@ std::string HostNameFor(std::string_view dosName) {
   }
   // Without a case variant only an alias can match, and every alias has a "~".
   if (upper.find('~') == std::string::npos) return std::string(dosName);
-  std::vector<DosEntry> entries(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) entries[i].hostName = names[i];
+  std::vector<DosEntry> entries = EntriesOf(names);
   AssignDosNames(entries);
   for (const DosEntry& e : entries) {
     if (e.dosName == upper) return std::string(e.hostName);
