@@ -8,8 +8,8 @@
 #include "console/AsciiText.h"
 #include "console/Stop.h"
 #include "console/drive/HostFiles.h"
-#include "console/drive/win/WideText.h"
 #include "console/terminal/Terminal.h"
+#include "console/win/WideText.h"
 #include "host/CommandLineQuoting.h"
 #include "host/ProgramStart.h"
 

@@ -7,18 +7,9 @@
 
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
-#include "console/drive/win/WideText.h"
+#include "console/win/WideText.h"
 
 namespace gl {
-
-std::wstring WideName(std::string_view name) {
-  if (name.empty()) return {};
-  const int length = static_cast<int>(name.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, name.data(), length, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name.data(), length, out.data(), size);
-  return out;
-}
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string_view>
 
 #include "console/Stop.h"
-#include "console/drive/win/WideText.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "console/terminal/VtScreen.h"
 #include "console/terminal/win/ConsoleCells.h"
 #include "console/terminal/win/ConsoleKeyEvents.h"
+#include "console/win/WideText.h"
 
 namespace gl {
 

@@ -1,5 +1,5 @@
 // Text for the wide Windows API: the program's UTF-8 as UTF-16, the one
-// conversion both Windows sides use.
+// conversion every Windows side uses.
 #pragma once
 
 #include <string>
