@@ -21,51 +21,12 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 set(GRAVELANTERN_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "Private Wine prefix for the Windows test programs")
 find_program(GRAVELANTERN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-# The unit tests whose fixtures need what only a POSIX host has: two files
-# whose names differ only in case, symbolic links, permission bits and the
-# umask, a file size limit, sparse files of a terabyte, a name that goes at
-# once when an open file is removed (Windows removes it at the close), names
-# Windows cannot hold (a trailing blank, a "*"), or
-# stand-in programs that are executable files found on a PATH split at
-# colons, and COMSPEC. Their behaviour is the Linux build's; the Windows
-# side of it is checked by the end-to-end set.
-set(POSIX_ONLY_TESTS
-    FileChannelsTest.EveryListedNameOpensTheFileItStandsFor
-    FileChannelsTest.CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened
-    DirListingTest.TheCutYieldsExactlyTheListedMaps
-    DirListingTest.NamesADosDriveCannotShowBecomeUniqueAliases
-    CommandShellTest.EchoRedirectionWithAndWithoutBlanks
-    DirectoryNamesTest.FollowEveryKindOfChangeMadeByOthers
-    FileChannelsTest.ReadOnlyOutputIsAnAccessError
-    PositionTest.FileWithoutReadPermissionStartsOnTheFirstCell
-    PlayLaunchTest.AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode
-    CommandShellTest.MapNamesReachProgramsAsPlainArguments
-    CommandShellTest.ProgramsAreFoundCaseInsensitivelyHereThenOnPath
-    CommandShellTest.AProgramTheHostWillNotStartIsAnsweredByTheInterpreter
-    CommandShellTest.ComspecGetsSlashCAndTheLine
-    CommandShellTest.ACommandEndingOnRow25LeavesALineEnd
-    QuickPlayTest.HandsTheWholeEntryOverAndSavesNothing
-    QuickPlayTest.PlainNamesReachBloodAndMapeditAsTheName
-    QuickPlayTest.TheLinesCarryTheWholeEntry
-    PlayLaunchTest.TheGameLineNamesTheEpisodeFileAsDosShowsIt
-    PlayLaunchTest.ShowsTheReportRunsTheGameAndComesBack
-    DosProgramTest.*
-    PositionTest.AHugeFileIsReadOnlyAsFarAsThreeNumbersReach
-    PageViewTest.LongSizeFiguresStayInsideTheStatusLine
-    FileChannelsTest.AWrittenFileReplacesALinkAndLeavesWhatItNamed
-    FileChannelsTest.AWriteCutShortKeepsThePreviousFileAndLeavesNothingBeside
-    FileChannelsTest.PartialFilesAreRemovedWhileTheTargetsStay
-    FileChannelsTest.ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn
-    CommandShellTest.DelRemovesExactlyOneFileOfTheCurrentDirectory
-    CommandShellTest.RedirectionReplacesALinkAndStopsOnAFileItCannotMake
-    CommandShellTest.OptionWordsPassAsTypedBesideFilesOfTheirName
-    CommandShellTest.AProgramFoundButNotRunIsNamedWithTheReason
-    DirListingTest.OnlyFilesWhoseDosExtensionMatchesAreListedAndCounted)
-list(JOIN POSIX_ONLY_TESTS ":" POSIX_ONLY_FILTER)
+# A unit test whose fixture needs what only a POSIX host has skips itself
+# under Wine with its reason (REQUIRE_POSIX_HOST, tests/unit/Fixtures.h): its
+# behaviour is the Linux build's, the Windows side of it the end-to-end set's.
 
 if(CMAKE_CROSSCOMPILING AND GRAVELANTERN_WINE)
-  set(WINE_ENVIRONMENT WINEPREFIX=${GRAVELANTERN_WINEPREFIX} WINEDEBUG=-all
-                       GTEST_FILTER=-${POSIX_ONLY_FILTER})
+  set(WINE_ENVIRONMENT WINEPREFIX=${GRAVELANTERN_WINEPREFIX} WINEDEBUG=-all)
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE})
   add_custom_command(OUTPUT ${GRAVELANTERN_WINEPREFIX}/system.reg
                      COMMAND env ${WINE_ENVIRONMENT} ${GRAVELANTERN_WINE} wineboot -i

@@ -51,6 +51,7 @@ std::string WithoutFreeBytes(const std::string& listing) {
 }
 
 TEST_F(CommandShellTest, EchoRedirectionWithAndWithoutBlanks) {
+  REQUIRE_POSIX_HOST("two files whose names differ only in case");
   struct Case {
     std::string line;
     std::string file;
@@ -106,6 +107,7 @@ TEST_F(CommandShellTest, DirRedirectionWithAndWithoutBlanks) {
 }
 
 TEST_F(CommandShellTest, DelRemovesExactlyOneFileOfTheCurrentDirectory) {
+  REQUIRE_POSIX_HOST("symbolic links, permission bits and names that differ only in case");
   const fs::path game = fs::path(dir) / "game";
   fs::create_directories(game / "sub");
   for (const fs::path& p :
@@ -165,6 +167,7 @@ TEST_F(CommandShellTest, AFailedDelWaitsForAKeyBeforeAnythingGoesOn) {
 // The redirection writes as every channel does: a link is replaced, never
 // followed, and a file that cannot be made stops the program naming it.
 TEST_F(CommandShellTest, RedirectionReplacesALinkAndStopsOnAFileItCannotMake) {
+  REQUIRE_POSIX_HOST("symbolic links");
   const fs::path outside = fs::path(dir) / "outside";
   fs::create_directories(outside / "game");
   WriteFile("outside/theirs.txt", "theirs");
@@ -189,6 +192,7 @@ TEST_F(CommandShellTest, RedirectionReplacesALinkAndStopsOnAFileItCannotMake) {
 }
 
 TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   for (const char* name : {"$(X).MAP", "a&b.map", "`id`.map", "OTHER.MAP", "x;y.map"}) {
     WriteFile(name, "m");
@@ -216,6 +220,9 @@ TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
 }
 
 TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
+  REQUIRE_POSIX_HOST(
+      "stand-in programs that are executable files without an extension, on a PATH split at "
+      "colons");
   MakeProgram("Blood");
   MakeProgram("MAPEDIT.EXE");
   MakeProgram("bin/Tool");
@@ -245,6 +252,7 @@ TEST_F(CommandShellTest, ProgramsAreFoundCaseInsensitivelyHereThenOnPath) {
 }
 
 TEST_F(CommandShellTest, OptionWordsPassAsTypedBesideFilesOfTheirName) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   for (const char* name : {"-Map", "-INI", "-nodudes", "-c", "arena.map", "zok!temp.ini"}) {
     WriteFile(name, "f");
@@ -288,6 +296,8 @@ TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
 // line or its interpreter, a binary for another machine, a file it may not
 // execute); the interpreter names the program and the reason.
 TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
+  REQUIRE_POSIX_HOST(
+      "stand-in programs that are executable files without an extension and the execute bit");
   struct Case {
     std::string label;
     int refusal;          // the exec's errno; 0: the lookup alone decides
@@ -346,6 +356,7 @@ TEST_F(CommandShellTest, ALineOf124CharactersRuns) {
 }
 
 TEST_F(CommandShellTest, ComspecGetsSlashCAndTheLine) {
+  REQUIRE_POSIX_HOST("COMSPEC naming the interpreter");
   MakeProgram("shell");
   WriteFile("!bla.bla", "b");
   const std::string comspec = dir + "/shell";
@@ -362,6 +373,7 @@ TEST_F(CommandShellTest, ComspecGetsSlashCAndTheLine) {
 }
 
 TEST_F(CommandShellTest, ACommandEndingOnRow25LeavesALineEnd) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   ClearScreen();
   Locate(25, 1);

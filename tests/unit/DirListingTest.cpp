@@ -36,6 +36,7 @@ class DirListingTest : public GameDirectoryTest {
 };
 
 TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
+  REQUIRE_POSIX_HOST("two files whose names differ only in case");
   struct Case {
     std::string label;
     std::function<void()> fill;
@@ -132,6 +133,7 @@ TEST_F(DirListingTest, LayoutOfTheWideListing) {
 // Only files whose DOS extension matches are listed, and the closing line
 // counts their bytes alone: the extension of a name's alias decides too.
 TEST_F(DirListingTest, OnlyFilesWhoseDosExtensionMatchesAreListedAndCounted) {
+  REQUIRE_POSIX_HOST("names Windows cannot hold (a trailing blank, a \"*\")");
   const std::vector<std::pair<const char*, std::size_t>> files = {
       {"Arena.Map", 7},    {".hidden.map", 11}, {"w.MAP ", 2},      {"x.mapfile", 5},
       {"readme.txt", 100}, {"notes.ma", 1000},  {".map", 10000},    {"m.a.p", 20000},
@@ -157,6 +159,7 @@ TEST_F(DirListingTest, NoMatchingFileSaysSo) {
 }
 
 TEST_F(DirListingTest, NamesADosDriveCannotShowBecomeUniqueAliases) {
+  REQUIRE_POSIX_HOST("two files whose names differ only in case");
   for (const char* name : {"averylongname.map", "averylongname2.map", "my map.map", ".hidden.map",
                            "a+b.map", "Dup.map", "DUP.MAP"}) {
     WriteFile(name, "m");

@@ -29,6 +29,7 @@ class DirectoryNamesTest : public GameDirectoryTest {
 };
 
 TEST_F(DirectoryNamesTest, FollowEveryKindOfChangeMadeByOthers) {
+  REQUIRE_POSIX_HOST("symbolic links and two names that differ only in case");
   struct Step {
     const char* what;
     std::function<void()> change;

@@ -24,6 +24,7 @@ class DosProgramTest : public GameDirectoryTest {
     setenv("DISPLAY", ":0", 1);
     bin = dir + "/bin";
     std::filesystem::create_directory(bin);
+    REQUIRE_POSIX_HOST("a stand-in dosbox that is an executable file on a PATH split at colons");
   }
   void TearDown() override {
     for (const char* name : SavedVariables) {

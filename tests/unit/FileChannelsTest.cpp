@@ -74,6 +74,7 @@ TEST_F(FileChannelsTest, OpensAnExistingFileWhateverItsCase) {
 // first in byte order) and the others as aliases; opening a name the listing
 // shows must reach the host file it stands for, whichever variants exist.
 TEST_F(FileChannelsTest, EveryListedNameOpensTheFileItStandsFor) {
+  REQUIRE_POSIX_HOST("two files whose names differ only in case");
   const std::vector<std::vector<std::string>> directories = {
       {"MAP.MAP", "map.map", "Map.Map"},  // the upper-case spelling among others
       {"map.map", "Map.map", "mAP.map"},  // no upper-case spelling
@@ -99,6 +100,7 @@ TEST_F(FileChannelsTest, EveryListedNameOpensTheFileItStandsFor) {
 }
 
 TEST_F(FileChannelsTest, CaseVariantsMadeOrRemovedByOthersChangeTheFileOpened) {
+  REQUIRE_POSIX_HOST("two files whose names differ only in case");
   struct Step {
     const char* make;    // made before the look, or nullptr
     const char* remove;  // removed before the look, or nullptr
@@ -160,6 +162,7 @@ TEST_F(FileChannelsTest, OutputReplacesAMatchingFileAndKeepsTheSpellingOfANewOne
 // A link in the game directory must not carry a write anywhere else: the
 // written file takes the link's place and whatever it named stays as it was.
 TEST_F(FileChannelsTest, AWrittenFileReplacesALinkAndLeavesWhatItNamed) {
+  REQUIRE_POSIX_HOST("symbolic links");
   const fs::path outside = fs::path(dir) / "outside";
   fs::create_directory(outside);
   struct Case {
@@ -217,6 +220,7 @@ class FileSizeLimit {
 };
 
 TEST_F(FileChannelsTest, AWriteCutShortKeepsThePreviousFileAndLeavesNothingBeside) {
+  REQUIRE_POSIX_HOST("a file size limit");
   const std::string previous = "4\r\n15\r\n2\r\n";
   struct Case {
     std::string what;
@@ -256,6 +260,7 @@ TEST_F(FileChannelsTest, AWriteCutShortKeepsThePreviousFileAndLeavesNothingBesid
 // What an end by a signal calls: the files being written beside their
 // targets go, and the targets stay as they were.
 TEST_F(FileChannelsTest, PartialFilesAreRemovedWhileTheTargetsStay) {
+  REQUIRE_POSIX_HOST("a name that goes at once when an open file is removed");
   WriteFile("test.zok", "old listing");
   OpenFile(1, "test.zok", FileMode::Output);
   OpenFile(2, "!bla.bla", FileMode::Output);
@@ -283,6 +288,7 @@ TEST_F(FileChannelsTest, AnEndBySignalRemovesTheFilesBeingWritten) {
 }
 
 TEST_F(FileChannelsTest, ANewFileGetsTheCreateModeAndAReplacedOneKeepsItsOwn) {
+  REQUIRE_POSIX_HOST("permission bits and the umask");
   const mode_t mask = umask(027);
   WriteFile("KEPT.TXT", "old");
   chmod((dir + "/KEPT.TXT").c_str(), 0604);
@@ -428,6 +434,7 @@ TEST_F(FileChannelsTest, FailuresStopWithTheirTexts) {
 
 // No write permission bit makes a DOS read-only file, for root too.
 TEST_F(FileChannelsTest, ReadOnlyOutputIsAnAccessError) {
+  REQUIRE_POSIX_HOST("permission bits");
   WriteFile("LOCKED.TXT", "x");
   chmod((dir + "/LOCKED.TXT").c_str(), 0444);
   for (FileMode mode : {FileMode::Output, FileMode::Binary}) {

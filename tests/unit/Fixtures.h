@@ -3,12 +3,23 @@
 // hold them, calls that must end the program, and the screen read as text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/terminal/TextScreen.h"
+
+// Skips the test on a Windows build, with what its fixture needs that only a
+// POSIX host has; the Windows side of that behaviour is the end-to-end set's.
+// A macro: only a skip written in the test itself or its SetUp ends it there.
+#ifdef _WIN32
+#define REQUIRE_POSIX_HOST(reason) GTEST_SKIP() << "needs a POSIX host: " << (reason)
+#else
+#define REQUIRE_POSIX_HOST(reason) static_cast<void>(reason)
+#endif
 
 namespace gl {
 

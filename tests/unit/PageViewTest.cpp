@@ -131,6 +131,7 @@ TEST_F(PageViewTest, StatusLineKeepsItsColumnsForEverySize) {
 }
 
 TEST_F(PageViewTest, LongSizeFiguresStayInsideTheStatusLine) {
+  REQUIRE_POSIX_HOST("sparse files of gigabytes");
   struct Case {
     std::uintmax_t bytes;  // a sparse file of that length
     std::string sizePart;  // columns 57 to 80

@@ -84,6 +84,7 @@ class PlayLaunchTest : public GameDirectoryTest {
 
 // The cursor goes to column 1, row 1 of page 0: entry 7.
 TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string key;
     std::string ownIniFile;              // host name of the map's own INI file, "" for none
@@ -155,6 +156,7 @@ TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
 
 // The line as the interpreter gets it: the own episode file by its DOS name.
 TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
+  REQUIRE_POSIX_HOST("COMSPEC naming the interpreter");
   struct Case {
     std::string key;
     std::string ownIniFile;  // host name of the map's own INI file, "" for none
@@ -185,6 +187,7 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
 }
 
 TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   // Entries the scan never yields, but the probe must not stop on them.
   for (const std::string entry : {"A+B.MAP         ", "A[1].MAP        ", "NO DOT HERE  XYZ"}) {

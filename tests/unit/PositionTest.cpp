@@ -89,6 +89,7 @@ TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
 // The numbers lie at the start; a file of a terabyte, even behind a link,
 // is read no further than they can reach.
 TEST_F(PositionTest, AHugeFileIsReadOnlyAsFarAsThreeNumbersReach) {
+  REQUIRE_POSIX_HOST("a sparse file of a terabyte and symbolic links");
   const std::string outside = dir + "/huge.bin";
   WriteFile("huge.bin", "2\r\n7\r\n1\r\n");
   ASSERT_EQ(truncate(outside.c_str(), off_t{1} << 40), 0);
@@ -126,6 +127,7 @@ TEST_F(PositionTest, MissingOrUnreadableFileStartsOnTheFirstCell) {
 }
 
 TEST_F(PositionTest, FileWithoutReadPermissionStartsOnTheFirstCell) {
+  REQUIRE_POSIX_HOST("permission bits");
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   WriteFile("position.zok", "1\r\n2\r\n3\r\n");
   chmod("position.zok", 0);

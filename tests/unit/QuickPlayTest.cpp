@@ -49,6 +49,7 @@ class QuickPlayTest : public GameDirectoryTest {
 
 // The saved position puts the cursor on column 2; Left brings it to entry 2.
 TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddMaps(10);
   AddStandIns();
   WriteFile("position.zok", PositionFileBytes(2, 0, 0));
@@ -96,6 +97,7 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
 // The interpreter gets the lines as built: the whole entry, its trailing
 // blanks kept.
 TEST_F(QuickPlayTest, TheLinesCarryTheWholeEntry) {
+  REQUIRE_POSIX_HOST("COMSPEC naming the interpreter");
   const std::string shell = AddInterpreter();
   Maps.entries[1] = "MAP0002.MAP     ";
   Maps.mapCount = 1;
@@ -115,6 +117,7 @@ TEST_F(QuickPlayTest, TheLinesCarryTheWholeEntry) {
 // Valid DOS names that a shell would read as code reach the programs as
 // names, and nothing else runs or changes.
 TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   for (const std::string name : {"$(X).MAP", "A&B.MAP", "a`b.map"}) {
     SCOPED_TRACE(name);
     StartOver();
