@@ -1,3 +1,5 @@
+// The program's entry: --help and --version are answered without the
+// terminal; otherwise the terminal opens and the browser runs until its end.
 #include <cstdio>
 #include <string_view>
 #include <vector>

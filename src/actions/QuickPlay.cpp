@@ -16,7 +16,8 @@ void QuickPlay() {
   ClearScreen();
   WriteLine();
   WriteRunningLine(" without ", "difficulty select...");
-  // The game's name in capitals here, unlike the play launch: kept as it is.
+  // "BLOOD" in capitals, unlike the play launch's "blood": the lookup ignores
+  // case, but DOSBox and an interpreter named by COMSPEC get the line as written.
   RunCommand("BLOOD -map " + MapEntry(State.selectedIndex));
 }
 

@@ -1,3 +1,5 @@
+// The one browser record and map table of the process; a restart puts both
+// back to their first values (Restart in flow/MainLoop.cpp).
 #include "browser/BrowserState.h"
 
 #include <cmath>

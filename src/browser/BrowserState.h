@@ -1,5 +1,5 @@
-// The shared state of a run: the browser record, the map catalogue and the
-// version. Numbers are single-precision reals holding whole values.
+// The shared state of a run: the browser record and the map catalogue.
+// Numbers are single-precision reals holding whole values.
 #pragma once
 
 #include <array>

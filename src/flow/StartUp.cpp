@@ -15,9 +15,9 @@ void StartUp() {
   ClearScreen();
   RunCommand("echo bla>!bla.bla");
   RunCommand("del !bla.bla");
-  // No step chooses where the later attribute writes of the highlight and the
-  // delete mark go: SetAttribute always writes into the cell buffer, the one
-  // screen there is.
+  // Nothing here picks a display page: the highlight and the delete mark
+  // later change attribute bytes straight in the cell buffer, and the
+  // renderer shows that same buffer.
   SetColor(SplashColours);
   ClearScreen();
   Locate(12);

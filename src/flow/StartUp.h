@@ -1,3 +1,5 @@
+// The start of every run and restart: the listing the built-in dir writes,
+// cut into the map table that the whole run then reads.
 #pragma once
 
 namespace gl {
