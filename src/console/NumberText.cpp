@@ -18,14 +18,14 @@ namespace {
 
 constexpr int SignificantDigits = 7;
 
-// The size of a value as D x 10^e, D holding at most seven digits with no
+// The size of a value as digits x 10^exponent, at most seven digits with no
 // trailing zero. A dropped first digit of 5 or more rounds up.
-struct Digits {
-  std::string d;
-  int e = 0;
+struct DecimalForm {
+  std::string digits;
+  int exponent = 0;
 };
 
-Digits SignificantDigitsOf(double size) {
+DecimalForm SignificantDigitsOf(double size) {
   // Whole values of up to seven digits, all that the program shows, are
   // their own digits: nothing to round.
   if (size < 1e7 && size == std::floor(size)) {
@@ -66,10 +66,10 @@ std::string DigitText(float value) {
   double size = std::fabs(static_cast<double>(value));
   if (size == 0.0) return "0";
   if (!std::isfinite(size)) size = std::numeric_limits<float>::max();
-  const Digits digits = SignificantDigitsOf(size);
-  const std::string& d = digits.d;
+  const DecimalForm form = SignificantDigitsOf(size);
+  const std::string& d = form.digits;
   const int m = static_cast<int>(d.size());
-  const int e = digits.e;
+  const int e = form.exponent;
 
   if (e >= -7 && e <= 7 && m + e <= SignificantDigits) {
     if (e >= 0) return d + std::string(static_cast<std::size_t>(e), '0');

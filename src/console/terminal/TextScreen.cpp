@@ -16,6 +16,19 @@ constexpr int TabWidth = 8;
 constexpr int LastZoneStart = 67;  // a zone needs 14 columns left from its start
 constexpr std::uint8_t Blank = ' ';
 
+// The control codes that move the writing position or change the window
+// instead of showing a glyph.
+constexpr std::uint8_t Bell = 7;
+constexpr std::uint8_t Tab = 9;
+constexpr std::uint8_t LineFeed = 10;
+constexpr std::uint8_t HomeCode = 11;   // to the top left of the window
+constexpr std::uint8_t ClearCode = 12;  // the window blanked, then its top left
+constexpr std::uint8_t CarriageReturn = 13;
+constexpr std::uint8_t CursorRight = 28;
+constexpr std::uint8_t CursorLeft = 29;
+constexpr std::uint8_t CursorUp = 30;
+constexpr std::uint8_t CursorDown = 31;
+
 void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
   const std::size_t i = CellIndex(row, column);
   Screen.cells[i] = character;
@@ -60,9 +73,9 @@ void WriteBlanks(int count) {
 
 void PutCharacter(std::uint8_t character) {
   switch (character) {
-    case 7:  // the beep has no cell to show
+    case Bell:  // the beep has no cell to show
       return;
-    case 9: {
+    case Tab: {
       if (Screen.column == PendingColumn) MakeLineEnd();
       const int stop = ((Screen.column - 1) / TabWidth + 1) * TabWidth + 1;
       do {
@@ -70,27 +83,27 @@ void PutCharacter(std::uint8_t character) {
       } while (Screen.column < stop && Screen.column <= ScreenColumns);
       return;
     }
-    case 10:
-    case 13: MakeLineEnd(); return;
-    case 11:
+    case LineFeed:
+    case CarriageReturn: MakeLineEnd(); return;
+    case HomeCode:
       Screen.row = WindowTop;
       Screen.column = 1;
       return;
-    case 12:
+    case ClearCode:
       BlankRows(WindowTop, WindowBottom, CurrentAttribute());
       Screen.row = WindowTop;
       Screen.column = 1;
       return;
-    case 28:
+    case CursorRight:
       if (Screen.column < ScreenColumns) ++Screen.column;
       return;
-    case 29:
+    case CursorLeft:
       if (Screen.column > 1) Screen.column = std::min(Screen.column - 1, ScreenColumns);
       return;
-    case 30:
+    case CursorUp:
       if (Screen.row > WindowTop) --Screen.row;
       return;
-    case 31:
+    case CursorDown:
       if (Screen.row < WindowBottom) ++Screen.row;
       return;
     default: PutGlyph(character);
