@@ -121,16 +121,14 @@ class StartTest(TmuxCase):
                 self.assertEqual(sorted(os.listdir(t.game)), ["ARENA.MAP"],
                                  "files in the game directory")
 
-    def test_without_a_position_file_escape_saves_a_valid_one(self):
+    def test_without_a_position_file_escape_saves_the_first_cell(self):
         with self.world() as t:
             small_game(t, column=None)
             t.start()
             t.eventually(lambda s: (expect_header(s), expect_status(s, 1, 1, 3)), "the browser")
             t.keys("Escape")
             self.assertEqual(t.wait_exit(), 0, "exit status")
-            numbers = [int(x) for x in t.saved_position()]
-            self.assertTrue(0 <= numbers[0] <= 4 and 0 <= numbers[1] <= 15 and numbers[2] == 0,
-                            f"saved position in range, got {numbers}")
+            self.assertEqual(t.saved_position(), ["0", "0", "0"], "position.zok")
 
 
 class PageTest(TmuxCase):
