@@ -24,6 +24,7 @@ inline const std::string PageUp = "\x1b[5~";
 inline const std::string PageDown = "\x1b[6~";
 inline const std::string Delete = "\x1b[3~";
 inline const std::string Escape = "\x1b";
+inline const std::string F1 = "\x1bOP";
 }  // namespace keys
 
 class BrowserTest : public GameDirectoryTest {

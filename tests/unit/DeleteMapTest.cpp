@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BrowserTest.h"
 #include "ExpectedFiles.h"
-#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "console/Stop.h"
@@ -15,8 +15,6 @@ namespace gl {
 
 namespace {
 
-const std::string Right = "\x1b[C";
-const std::string Delete = "\x1b[3~";
 const std::string Question =
     "              Are you sure you want to delete ARENA.MAP       ? (Y/N)";
 
@@ -124,15 +122,18 @@ TEST_F(DeleteMapTest, CancelKeysKeepTheMapAndRedrawThePage) {
     std::vector<std::string> chunks;  // "" is a read that finds nothing
   };
   const std::vector<Case> cases = {
-      {"Y", {"Y"}},         {"n", {"n"}}, {"N", {"N"}}, {"a lone Escape", {"\x1b", ""}},
-      {"Delete", {Delete}},
+      {"Y", {"Y"}},
+      {"n", {"n"}},
+      {"N", {"N"}},
+      {"a lone Escape", {keys::Escape, ""}},
+      {"Delete", {keys::Delete}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartOver();
     AddMaps(3);
-    fake::QueueBytes(Right);
-    fake::QueueBytes(Delete);
+    fake::QueueBytes(keys::Right);
+    fake::QueueBytes(keys::Delete);
     fake::idleLimit = 50;
     for (const std::string& chunk : c.chunks) {
       if (chunk.empty()) {
@@ -157,8 +158,8 @@ TEST_F(DeleteMapTest, CancelKeysKeepTheMapAndRedrawThePage) {
 
 TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   AddMaps(3);
-  fake::QueueBytes(Right);
-  fake::QueueBytes(Delete);
+  fake::QueueBytes(keys::Right);
+  fake::QueueBytes(keys::Delete);
   fake::idleLimit = 50;
   fake::QueueBytes("y");
 
@@ -179,7 +180,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
 
 TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
   AddMaps(1);
-  fake::QueueBytes(Delete);
+  fake::QueueBytes(keys::Delete);
   fake::QueueBytes("y");
 
   EXPECT_EQ(Run(), FailureStatus);
@@ -195,7 +196,7 @@ TEST_F(DeleteMapTest, PlainNamesReachDelAsTheNameAndNothingElseGoes) {
     StartOver();
     WriteFile(name, "map");
     WriteFile("ZZZ.MAP", "other");
-    fake::QueueBytes(Delete);
+    fake::QueueBytes(keys::Delete);
     fake::QueueBytes("y");
 
     EXPECT_EQ(Run(), -1);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BrowserTest.h"
 #include "ExpectedFiles.h"
-#include "GameDirectoryTest.h"
 #include "browser/BrowserState.h"
 #include "browser/HelpScreen.h"
 #include "console/terminal/TextScreen.h"
@@ -12,9 +12,6 @@
 namespace gl {
 
 namespace {
-
-const std::string F1 = "\x1bOP";
-const std::string Right = "\x1b[C";
 
 const std::vector<std::string> HelpRows = {
     "         [ESC] = quit",
@@ -52,7 +49,7 @@ class HelpScreenTest : public GameDirectoryTest {
 TEST_F(HelpScreenTest, F1ShowsTheKeyHelpInTheBox) {
   AddMaps(3);
   fake::QueueWake();  // a pass without a key
-  fake::QueueBytes(F1);
+  fake::QueueBytes(keys::F1);
 
   EXPECT_EQ(Run(), -1);
 
@@ -69,8 +66,8 @@ TEST_F(HelpScreenTest, F1ShowsTheKeyHelpInTheBox) {
 TEST_F(HelpScreenTest, SecondKeyShowsTheAboutPage) {
   AddMaps(3);
   fake::QueueWake();  // a pass without a key
-  fake::QueueBytes(F1);
-  fake::QueueBytes(F1);
+  fake::QueueBytes(keys::F1);
+  fake::QueueBytes(keys::F1);
 
   EXPECT_EQ(Run(), -1);
 
@@ -107,10 +104,10 @@ TEST_F(HelpScreenTest, SecondKeyShowsTheAboutPage) {
 // An arrow key on the about page only returns: the cursor stays on entry 2.
 TEST_F(HelpScreenTest, ThirdKeyReturnsToThePageWithTheCursorWhereItWas) {
   AddMaps(3);
-  fake::QueueBytes(Right);
-  fake::QueueBytes(F1);
-  fake::QueueBytes(F1);
-  fake::QueueBytes(Right);
+  fake::QueueBytes(keys::Right);
+  fake::QueueBytes(keys::F1);
+  fake::QueueBytes(keys::F1);
+  fake::QueueBytes(keys::Right);
   fake::idleLimit = 50;
 
   EXPECT_EQ(Run(), -1);
@@ -155,9 +152,9 @@ TEST_F(HelpScreenTest, EscapeEndsWithTheBannerAndThePositionSaved) {
     SCOPED_TRACE(screens == 1 ? "help" : "about");
     StartOver();
     AddMaps(3);
-    fake::QueueBytes(Right);
-    for (int i = 0; i < screens; ++i) fake::QueueBytes(F1);
-    fake::QueueBytes("\x1b");
+    fake::QueueBytes(keys::Right);
+    for (int i = 0; i < screens; ++i) fake::QueueBytes(keys::F1);
+    fake::QueueBytes(keys::Escape);
     fake::QueueIdle(1);
 
     EXPECT_EQ(Run(), 0);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BrowserTest.h"
 #include "ExpectedFiles.h"
-#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "console/Stop.h"
@@ -14,9 +14,6 @@
 namespace gl {
 
 namespace {
-
-const std::string Right = "\x1b[C";
-const std::string Down = "\x1b[B";
 
 std::string EpisodeBytes(const std::string& entry) {
   const std::string dashes(60, '-');
@@ -107,8 +104,8 @@ TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
     WriteFile("zok!temp.bat", std::string(300, '#'));
     CaptureLaunchScreen();
     fake::idleLimit = 50;
-    fake::QueueBytes(Right);
-    fake::QueueBytes(Down);
+    fake::QueueBytes(keys::Right);
+    fake::QueueBytes(keys::Down);
     fake::QueueBytes(c.key);
 
     EXPECT_EQ(Run(), -1);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "BrowserTest.h"
 #include "ExpectedFiles.h"
-#include "GameDirectoryTest.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "console/terminal/TextScreen.h"
@@ -14,8 +14,6 @@
 namespace gl {
 
 namespace {
-
-const std::string Left = "\x1b[D";
 
 struct SeenScreen {
   std::vector<std::string> rows;
@@ -55,7 +53,7 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   WriteFile("position.zok", PositionFileBytes(2, 0, 0));
   CaptureScreens();
   fake::idleLimit = 50;
-  fake::QueueBytes(Left);
+  fake::QueueBytes(keys::Left);
   for (const std::string key : {"\\", "|", "e", "E"}) fake::QueueBytes(key);
 
   EXPECT_EQ(Run(), -1);
