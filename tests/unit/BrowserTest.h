@@ -44,11 +44,6 @@ class BrowserTest : public GameDirectoryTest {
     Maps.entries[index] = Entry(name);
     WriteFile(name, std::string(bytes, 'x'));
   }
-  static void Place(float column, float row, float page) {
-    State.cursorColumn = column;
-    State.cursorRow = row;
-    State.page = page;
-  }
 
   // One pass with the key typed before it (none for an idle pass); a pass
   // that ends in a redraw gets it, as the main loop would.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
@@ -73,6 +74,12 @@ std::string GameDirectoryTest::AddInterpreter() const {
   fs::permissions(shell, fs::perms::owner_all, fs::perm_options::add);
   setenv("COMSPEC", shell.c_str(), 1);
   return shell;
+}
+
+void GameDirectoryTest::Place(float column, float row, float page) {
+  State.cursorColumn = column;
+  State.cursorRow = row;
+  State.page = page;
 }
 
 int GameDirectoryTest::Run() {

@@ -36,6 +36,9 @@ class GameDirectoryTest : public ::testing::Test {
   // a program whole, as its third argument; returns its path.
   std::string AddInterpreter() const;
 
+  // The cursor on grid column `column`, row `row` of page `page`.
+  static void Place(float column, float row, float page);
+
   // Runs the program until it ends; returns its exit status, or -1 when the
   // scripted input ran out while it was still polling.
   int Run();

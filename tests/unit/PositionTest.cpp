@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedFiles.h"
 #include "GameDirectoryTest.h"
 #include "browser/BrowserState.h"
 #include "browser/Position.h"
@@ -16,25 +17,13 @@ namespace gl {
 
 namespace {
 
-const std::string Dashes(60, '-');
-const std::string CommentBlock =
-    "\r\n" + Dashes + "\r\n  GRAVELANTERN v1.0 browser position\r\n" + Dashes +
-    "\r\n  Do NOT modify this file, it is parsed by the map browser!\r\n";
-
-class PositionTest : public GameDirectoryTest {
- protected:
-  static void Place(float column, float row, float page) {
-    State.cursorColumn = column;
-    State.cursorRow = row;
-    State.page = page;
-  }
-};
+using PositionTest = GameDirectoryTest;
 
 TEST_F(PositionTest, SaveWritesTheEightLinesOverAnyEarlierFile) {
   WriteFile("position.zok", std::string(3000, 'q'));
   Place(4, 15, 2);
   SavePosition();
-  EXPECT_EQ(ReadFile("position.zok"), "4\r\n15\r\n2\r\n" + CommentBlock);
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(4, 15, 2));
   EXPECT_EQ(FreeChannel(), 1);
 }
 
@@ -45,7 +34,7 @@ TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
     float column, row, page;
   };
   const std::vector<Case> cases = {
-      {"one a line with the block", "2\r\n7\r\n1\r\n" + CommentBlock, 2, 7, 1},
+      {"one a line with the block", PositionFileBytes(2, 7, 1), 2, 7, 1},
       {"one line with commas", "3,9,1\r\n", 3, 9, 1},
       {"one line with blanks", "3 9 1\r\n", 3, 9, 1},
       {"blanks around commas", "  3 , 9,   1  \r\n", 3, 9, 1},
@@ -158,7 +147,7 @@ TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
   WriteFile("position.zok", "1\r\n2\r\n3\r\n");
   LoadPosition();
   SavePosition();
-  EXPECT_EQ(ReadFile("position.zok"), "1\r\n2\r\n3\r\n" + CommentBlock);
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 2, 3));
 }
 
 TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
