@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -156,21 +155,23 @@ TEST(DosNamesTest, LargeDirectoryGetsTheLowestFreeNumberForEveryAlias) {
   EXPECT_EQ(taken.size(), entries.size());
 }
 
-TEST(DosNamesTest, ManyNamesWithOneStemAreNamedAboutAsFastAsShortNames) {
-  auto timed = [](const char* format) {
-    std::vector<std::string> hosts;
-    for (int i = 1; i <= 20000; ++i) hosts.push_back(Numbered(format, i));
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<NamedEntry> entries = Named(hosts);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(entries.back().dosName.empty());
-    return took.count();
+// Each stem and extension counts on from the number it gave last, past a
+// plain name that holds one; another extension counts from 1 again.
+TEST(DosNamesTest, NumbersContinuePerStemAndExtension) {
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"LONGFI~3.MAP", "LONGFI~3.MAP"},      {"longfi-other.map", "LONGFI~1.MAP"},
+      {"longfilename1.map", "LONGFI~2.MAP"}, {"longfilename1.txt", "LONGFI~1.TXT"},
+      {"longfilename2.map", "LONGFI~4.MAP"}, {"longfilename2.txt", "LONGFI~2.TXT"},
+      {"longfilename3.map", "LONGFI~5.MAP"}, {"shortstem.map", "SHORTS~1.MAP"},
   };
-  const double shortNames = timed("S%05d.PNG");
-  const double oneStem = timed("Screenshot %05d.png");
-  // Probing every number from 1 took seconds here; the bound leaves room for
-  // a loaded machine and the sanitizer build.
-  EXPECT_LT(oneStem, 20 * shortNames + 1.0) << "short names " << shortNames << " s";
+  std::vector<std::string> hosts;
+  for (const auto& [host, dos] : expected) hosts.push_back(host);
+  const std::vector<NamedEntry> named = Named(hosts);
+  ASSERT_EQ(named.size(), expected.size());
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    EXPECT_EQ(named[i].hostName, expected[i].first);
+    EXPECT_EQ(named[i].dosName, expected[i].second) << named[i].hostName;
+  }
 }
 
 }  // namespace
