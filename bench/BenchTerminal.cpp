@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "console/terminal/EndScreen.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
@@ -16,6 +17,9 @@ CellBuffer shown{};
 Pen pen;
 bool repaint = true;
 }  // namespace
+
+// The stop shows its screen on this terminal from the first test on.
+const bool endScreenInstalled = (InstallEndScreen(), true);
 
 void OpenTerminal() {}
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal/EndScreen.h"
 #include "console/terminal/Terminal.h"
 #include "flow/CommandLine.h"
 #include "flow/MainLoop.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::fputs(answer.err.c_str(), stderr);
     return std::fflush(stdout) == 0 ? answer.status : 1;
   }
+  gl::InstallEndScreen();
   gl::OpenTerminal();
   gl::RunProgram();
 }

@@ -1,16 +1,14 @@
-// The ends of the program: the stop writes its reason over the screen as it
-// stands, so the user sees where the failure came, and waits for a key.
+// The ends of the program: the end hooks of the units that hold state, and
+// the stop's reason, which the screen the terminal installed shows.
 #include "console/Stop.h"
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "console/StopTestSeam.h"
-#include "console/terminal/Keyboard.h"
-#include "console/terminal/Terminal.h"
-#include "console/terminal/TextScreen.h"
 
 namespace gl {
 
@@ -30,18 +28,17 @@ void RunEndHooks(EndWay way) {
   for (std::size_t i = endHookCount; i > 0; --i) endHooks[i - 1](way);
 }
 
-// The stop's text goes to the console as plain characters: every cell keeps
-// the attribute it had.
-void WritePlain(std::string_view text) {
-  for (char c : text) {
-    if (Screen.column > ScreenColumns) WriteLine();
-    const int row = Screen.row;
-    const int column = Screen.column;
-    const int attribute = AttributeAt(row, column);
-    Write(std::string_view(&c, 1));
-    SetAttribute(row, column, attribute);
-  }
+StopScreen stopScreen = nullptr;
+ProgramExit programExit = nullptr;
+
+// Without a screen installed (a failure before the terminal is there) the
+// process ends at once with the status.
+[[noreturn]] void ExitProgram(int status) {
+  if (programExit != nullptr) programExit(status);
+  std::_Exit(status);
 }
+
+void CloseFilesAtStop() { RunEndHooks(EndWay::Stop); }
 
 // "void {anonymous}::DrawStatusLine(int)" names the routine DrawStatusLine.
 // Clang spells the anonymous namespace "(anonymous namespace)", whose
@@ -79,9 +76,14 @@ void RunSignalEndHooks() {
   for (auto i = static_cast<std::size_t>(signalEndHookCount); i > 0; --i) signalEndHooks[i - 1]();
 }
 
+void SetEndScreen(StopScreen show, ProgramExit exit) {
+  stopScreen = show;
+  programExit = exit;
+}
+
 void EndProgram(int status) {
   RunEndHooks(EndWay::Normal);
-  CloseTerminalAndExit(status);
+  ExitProgram(status);
 }
 
 void StopWithError(std::string_view text, std::source_location at) { StopWithError(text, {}, at); }
@@ -89,24 +91,18 @@ void StopWithError(std::string_view text, std::source_location at) { StopWithErr
 void StopWithError(std::string_view text, std::string_view file, std::source_location at) {
   // A failure while stopping (a file that cannot be written out, a broken
   // terminal) must not loop back here.
-  if (stopping) CloseTerminalAndExit(FailureStatus);
+  if (stopping) ExitProgram(FailureStatus);
   stopping = true;
   std::string message(text);
   const std::string routine = RoutineName(at.function_name());
   if (!routine.empty()) message += " in " + routine;
   if (!file.empty()) message += (routine.empty() ? " in file " : ", file ") + std::string(file);
-  WriteLine();
-  WritePlain(message);
-  WriteLine();
-  RunEndHooks(EndWay::Stop);  // the files are closed between the reason and the key
-  WriteLine();
-  WritePlain("Hit any key to return to system");
-  PresentScreen();  // the reason is on the screen during the pause, not after it
-  PauseTerminal(500);
-  DiscardKeys();
-  WaitKey();
-  WriteLine();
-  CloseTerminalAndExit(FailureStatus);
+  if (stopScreen != nullptr) {
+    stopScreen(message, CloseFilesAtStop);
+  } else {
+    CloseFilesAtStop();
+  }
+  ExitProgram(FailureStatus);
 }
 
 void ResetStop() { stopping = false; }

@@ -38,4 +38,11 @@ using SignalEndHook = void (*)();
 void OnSignalEnd(SignalEndHook hook);
 void RunSignalEndHooks();
 
+// What the terminal does at the ends, installed once it is there: the stop's
+// screen shows the reason, calls closeFiles (the end hooks) and waits for a
+// key; the exit restores the terminal and ends the process with the status.
+using StopScreen = void (*)(std::string_view reason, void (*closeFiles)());
+using ProgramExit = void (*)(int status);
+void SetEndScreen(StopScreen show, ProgramExit exit);
+
 }  // namespace gl

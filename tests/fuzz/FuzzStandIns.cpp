@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/StopTestSeam.h"
+#include "console/terminal/EndScreen.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "host/ProgramStart.h"
@@ -51,6 +52,9 @@ void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace fuzz
+
+// The stop shows its screen on this terminal from the first test on.
+const bool endScreenInstalled = (InstallEndScreen(), true);
 
 void OpenTerminal() {}
 bool PresentScreen() { return false; }

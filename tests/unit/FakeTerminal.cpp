@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "console/StopTestSeam.h"
+#include "console/terminal/EndScreen.h"
 #include "console/terminal/Terminal.h"
 
 namespace gl {
@@ -52,6 +53,9 @@ void QueueIdle(int polls) {
 }
 void QueueWake() { script.push_back({{}, 0, true}); }
 }  // namespace fake
+
+// The stop shows its screen on this terminal from the first test on.
+const bool endScreenInstalled = (InstallEndScreen(), true);
 
 void OpenTerminal() {}
 
