@@ -33,7 +33,9 @@ bool PresentScreen() {
 
 void InvalidateTerminal() { repaint = true; }
 
-std::size_t ReadTerminalInput(char*, std::size_t, int, int) { return 0; }
+bool ReadTerminalKeys(std::vector<std::string>&, int, bool) { return false; }
+bool DiscardTerminalKeys(std::vector<std::string>&) { return false; }
+void SetTerminalWake(int (*)()) {}
 
 long long TerminalClockMs() { return 0; }
 

@@ -5,13 +5,18 @@
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
 #include "console/Stop.h"
+#include "console/drive/DirectoryNames.h"
 #include "console/drive/FileChannels.h"
+#include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
 
 namespace gl {
 
 void StartUp() {
+  // A change of the directory's files ends the idle waits, so that a map
+  // that grows shows its new size at once.
+  SetIdleWake(DirectoryChangeNotices, TakeDirectoryChanges);
   ClearScreen();
   RunCommand("echo bla>!bla.bla");
   RunCommand("del !bla.bla");

@@ -12,6 +12,7 @@
 
 #include "console/StopTestSeam.h"
 #include "console/terminal/EndScreen.h"
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "host/ProgramStart.h"
@@ -60,12 +61,28 @@ void OpenTerminal() {}
 bool PresentScreen() { return false; }
 void InvalidateTerminal() {}
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int) {
+namespace {
+
+KeyBytes keyBytes;
+
+std::size_t ReadAnswer(char* buffer, std::size_t size, int timeoutMs) {
   // Only a waiting read gets a key: the busy loops' quick looks find nothing.
   if (timeoutMs == 0 || size == 0) return 0;
   buffer[0] = 'x';
   return 1;
 }
+
+}  // namespace
+
+bool ReadTerminalKeys(std::vector<std::string>& keys, int timeoutMs, bool) {
+  return ReadKeysFromBytes(keyBytes, keys, timeoutMs, ReadAnswer);
+}
+
+bool DiscardTerminalKeys(std::vector<std::string>& keys) {
+  return DiscardBytes(keyBytes, keys, ReadAnswer);
+}
+
+void SetTerminalWake(int (*)()) {}
 
 long long TerminalClockMs() { return 0; }
 

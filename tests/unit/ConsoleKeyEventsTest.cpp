@@ -1,13 +1,12 @@
-// Console key events to key texts, and the key texts through the shared
-// decoder, which must hand each back at once.
+// Console key events straight to the key texts of the keyboard: the
+// extended keys by their virtual-key codes, the rest by their characters.
 #include "console/terminal/win/ConsoleKeyEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "console/terminal/KeyDecoder.h"
 
 namespace gl {
 
@@ -50,7 +49,8 @@ const std::vector<EventCase> EventCases = {
     {"Enter without its character", {true, 1, 0x0D, 0, 0}, "\r"},
     {"Enter", {true, 1, 0x0D, u'\r', 0}, "\r"},
     {"Backspace", {true, 1, 0x08, 8, 0}, "\b"},
-    {"Ctrl+C, processed input off", {true, 1, 0x43, 3, LeftCtrl}, "\x03"},
+    {"Ctrl+C, processed input off: the break", {true, 1, 0x43, 3, LeftCtrl}, "\x03"},
+    {"Ctrl+Z: the suspend", {true, 1, 0x5A, 26, LeftCtrl}, "\x1a"},
     {"AltGr+Q on a German layout", {true, 1, 0x51, u'@', RightAlt | LeftCtrl}, "@"},
     {"Alt+P", {true, 1, 0x50, u'p', LeftAlt}, ""},
     {"release of a", {false, 1, 0x41, u'a', 0}, ""},
@@ -64,25 +64,23 @@ TEST(ConsoleKeyEventsTest, EventsGiveTheDosKeyTexts) {
   for (const EventCase& c : EventCases) EXPECT_EQ(KeyTextOfEvent(c.event), c.key) << c.what;
 }
 
-TEST(ConsoleKeyEventsTest, TheDecoderReadsEveryKeyBackWithoutWaiting) {
-  std::vector<std::string> keys = {"\x1b", "a", "P", "\\", "|", "\r", "\b", "\t", " ", "~"};
-  for (int scan : {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134,
-                   71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 15}) {
-    keys.push_back(Extended(scan));
-  }
-  for (const std::string& key : keys) {
-    const std::string bytes = DecoderBytesOfKey(key);
-    std::string back;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      // Not complete: a key that needed the sequence wait would give used 0.
-      const DecodedKey decoded = DecodeKey(std::string_view(bytes).substr(at), false);
-      ASSERT_GT(decoded.used, 0u) << "key " << static_cast<int>(key.back());
-      back += decoded.key;
-      at += decoded.used;
+// Each of the 23 extended keys by its virtual-key code, however the console
+// flags it, with the scan code of the PC keyboard's tables.
+TEST(ConsoleKeyEventsTest, EveryExtendedKeyGivesItsScanCode) {
+  const std::vector<std::pair<std::uint16_t, int>> keys = {
+      {0x70, 59}, {0x71, 60}, {0x72, 61}, {0x73, 62}, {0x74, 63},  {0x75, 64},
+      {0x76, 65}, {0x77, 66}, {0x78, 67}, {0x79, 68}, {0x7A, 133}, {0x7B, 134},
+      {0x24, 71}, {0x26, 72}, {0x21, 73}, {0x25, 75}, {0x27, 77},  {0x23, 79},
+      {0x28, 80}, {0x22, 81}, {0x2D, 82}, {0x2E, 83},
+  };
+  for (const auto& [virtualKey, scan] : keys) {
+    SCOPED_TRACE(virtualKey);
+    for (std::uint32_t flags : {0u, Enhanced, NumLock, Shift, LeftCtrl}) {
+      EXPECT_EQ(KeyTextOfEvent({true, 1, virtualKey, 0, flags}), Extended(scan)) << flags;
     }
-    EXPECT_EQ(back, key) << "key " << static_cast<int>(key.back());
+    EXPECT_EQ(KeyTextOfEvent({false, 1, virtualKey, 0, 0}), "") << "the release";
   }
+  EXPECT_EQ(KeyTextOfEvent({true, 1, 0x09, u'\t', Shift}), Extended(15)) << "Shift+Tab";
 }
 
 }  // namespace

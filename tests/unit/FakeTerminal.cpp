@@ -5,6 +5,7 @@
 
 #include "console/StopTestSeam.h"
 #include "console/terminal/EndScreen.h"
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/Terminal.h"
 
 namespace gl {
@@ -19,6 +20,8 @@ struct Chunk {
 std::deque<Chunk> script;
 int idleRun = 0;
 bool repaintDue = false;
+KeyBytes keyBytes;  // the scripted bytes become keys as the real terminal's do
+int (*idleWake)() = nullptr;
 }  // namespace
 
 int idleLimit = 20000;
@@ -44,6 +47,7 @@ void Reset() {
   printBackLine.clear();
   presentsSend = false;
   repaintDue = false;
+  keyBytes = KeyBytes{};
   ResetStop();
 }
 
@@ -72,7 +76,9 @@ void InvalidateTerminal() {
   fake::repaintDue = true;
 }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int) {
+namespace {
+
+std::size_t ReadScripted(char* buffer, std::size_t size, int timeoutMs) {
   using namespace fake;
   constexpr int PollMs = 4;
   // A look without waiting takes no time, so it uses up no idle time.
@@ -114,6 +120,20 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int
   ++emptyReads;
   return 0;
 }
+
+}  // namespace
+
+bool ReadTerminalKeys(std::vector<std::string>& keys, int timeoutMs, bool idle) {
+  // Asked as the real terminal asks it, though no descriptor is watched here.
+  if (idle && fake::idleWake != nullptr) fake::idleWake();
+  return ReadKeysFromBytes(fake::keyBytes, keys, timeoutMs, ReadScripted);
+}
+
+bool DiscardTerminalKeys(std::vector<std::string>& keys) {
+  return DiscardBytes(fake::keyBytes, keys, ReadScripted);
+}
+
+void SetTerminalWake(int (*descriptor)()) { fake::idleWake = descriptor; }
 
 long long TerminalClockMs() { return fake::clockMs; }
 

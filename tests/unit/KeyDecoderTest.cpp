@@ -136,6 +136,83 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedWithoutWaitingForever) {
   EXPECT_EQ(d.key, "");
 }
 
+// Reads as a terminal gives them: each read takes the next chunk (an empty
+// one: nothing came in time) and notes its timeout.
+struct ScriptedReads {
+  std::vector<std::string> chunks;
+  std::vector<int> timeouts;
+  ReadBytes Reader() {
+    return [this](char* buffer, std::size_t size, int timeoutMs) {
+      timeouts.push_back(timeoutMs);
+      if (chunks.empty()) return std::size_t{0};
+      std::string chunk = chunks.front();
+      chunks.erase(chunks.begin());
+      chunk.copy(buffer, size);
+      return chunk.size();
+    };
+  }
+};
+
+TEST(KeyDecoderTest, ReadsBecomeKeysAndAnOpenSequenceWaitsOnlyWithNothingBeforeIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    std::vector<std::string> keys;  // after the first call
+    std::vector<int> timeouts;      // of the first call's reads
+    std::string pending;            // left for the next call
+  };
+  const std::vector<Case> cases = {
+      {"one read, two keys", {"p\x1b[6~"}, {"p", Ext(81)}, {0}, ""},
+      {"a sequence split over three reads", {"\x1b", "[", "A"}, {Ext(72)}, {0, 25, 25}, ""},
+      {"a lone Escape after the wait", {"\x1b", ""}, {"\x1b"}, {0, 25}, ""},
+      {"an open sequence behind a key waits for the next call", {"a\x1b["}, {"a"}, {0}, "\x1b["},
+      {"Ctrl+C anywhere in a read is the break alone", {"ab\x03z"}, {"\x03"}, {0}, ""},
+      {"Ctrl+C during the wait drops the sequence", {"\x1b[", "\x03"}, {"\x03"}, {0, 25}, ""},
+      {"Ctrl+Z comes out after the keys", {"a\x1a\x1b[B"}, {"a", Ext(80), "\x1a"}, {0}, ""},
+      {"nothing came", {""}, {}, {0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedReads reads{c.chunks, {}};
+    KeyBytes bytes;
+    std::vector<std::string> keys;
+    EXPECT_EQ(ReadKeysFromBytes(bytes, keys, 0, reads.Reader()), !c.chunks.front().empty());
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(reads.timeouts, c.timeouts);
+    EXPECT_EQ(bytes.pending, c.pending);
+  }
+}
+
+TEST(KeyDecoderTest, TheHeldSequenceEndsOnceTheKeysBeforeItAreTaken) {
+  ScriptedReads reads{{"a\x1b[", "", "A"}, {}};
+  KeyBytes bytes;
+  std::vector<std::string> keys;
+  ReadKeysFromBytes(bytes, keys, 0, reads.Reader());
+  EXPECT_EQ(keys, std::vector<std::string>{"a"});
+  keys.clear();  // taken
+  EXPECT_FALSE(ReadKeysFromBytes(bytes, keys, 0, reads.Reader()));
+  EXPECT_EQ(keys, std::vector<std::string>{Ext(72)});
+  EXPECT_EQ(reads.timeouts, (std::vector<int>{0, 0, 25}));
+}
+
+TEST(KeyDecoderTest, DiscardDropsTheHeldBytesAndTheReadButNotTheBreakOrSuspend) {
+  ScriptedReads reads{{"a\x1b[", "xy\x1a", "\x1b[", "q\x03", ""}, {}};
+  KeyBytes bytes;
+  std::vector<std::string> keys;
+  ReadKeysFromBytes(bytes, keys, 0, reads.Reader());
+  keys.clear();
+  EXPECT_TRUE(DiscardBytes(bytes, keys, reads.Reader()));
+  EXPECT_EQ(keys, std::vector<std::string>{"\x1a"});
+  EXPECT_EQ(bytes.pending, "");
+  keys.clear();
+  EXPECT_TRUE(DiscardBytes(bytes, keys, reads.Reader()));
+  EXPECT_EQ(bytes.pending, "") << "an open sequence goes too";
+  EXPECT_TRUE(DiscardBytes(bytes, keys, reads.Reader()));
+  EXPECT_EQ(keys, std::vector<std::string>{"\x03"});
+  EXPECT_FALSE(DiscardBytes(bytes, keys, reads.Reader()));
+  EXPECT_EQ(reads.timeouts, (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 }  // namespace
 
 }  // namespace gl

@@ -2,6 +2,8 @@
 // folded to the scan codes of the PC keyboard; modifiers are ignored.
 #include "console/terminal/KeyDecoder.h"
 
+#include <algorithm>
+
 #include "console/terminal/Keys.h"
 
 namespace gl {
@@ -9,6 +11,7 @@ namespace gl {
 namespace {
 
 constexpr std::size_t LongestSequence = 32;
+constexpr std::size_t ReadSize = 256;
 
 DecodedKey Dropped(std::size_t used) { return {"", used}; }
 
@@ -164,6 +167,65 @@ DecodedKey DecodeKey(std::string_view pending, bool complete) {
   if (b == 0) return Dropped(1);   // NUL would read as the start of an extended key
   if (b == 127) return {"\b", 1};  // Backspace sends DEL on most terminals
   return {std::string(1, static_cast<char>(b)), 1};
+}
+
+namespace {
+
+// What a read brought besides keys.
+struct ReadMarks {
+  bool broke = false;
+  bool suspended = false;
+};
+
+// One read onto the pending bytes, without its Ctrl+Z bytes; a read with a
+// Ctrl+C adds nothing and drops what was pending. Returns whether bytes came.
+bool ReadOnto(KeyBytes& bytes, int timeoutMs, const ReadBytes& read, ReadMarks& marks) {
+  char chunk[ReadSize];
+  const std::size_t n = read(chunk, sizeof chunk, timeoutMs);
+  if (n == 0) return false;
+  if (std::find(chunk, chunk + n, BreakKey[0]) != chunk + n) {
+    bytes.pending.clear();
+    marks.broke = true;
+    return true;
+  }
+  char* end = std::remove(chunk, chunk + n, SuspendKey[0]);
+  bytes.pending.append(chunk, end);
+  if (end != chunk + n) marks.suspended = true;
+  return true;
+}
+
+void AddMarks(const ReadMarks& marks, std::vector<std::string>& keys) {
+  if (marks.broke) keys.emplace_back(BreakKey);
+  if (marks.suspended) keys.emplace_back(SuspendKey);
+}
+
+}  // namespace
+
+bool ReadKeysFromBytes(KeyBytes& bytes, std::vector<std::string>& keys, int timeoutMs,
+                       const ReadBytes& read) {
+  ReadMarks marks;
+  const bool came = ReadOnto(bytes, timeoutMs, read, marks);
+  while (!marks.broke && !bytes.pending.empty()) {
+    DecodedKey decoded = DecodeKey(bytes.pending, false);
+    if (decoded.used == 0) {
+      if (!keys.empty()) break;
+      if (ReadOnto(bytes, SequenceWaitMs, read, marks)) continue;
+      decoded = DecodeKey(bytes.pending, true);
+    }
+    bytes.pending.erase(0, decoded.used);
+    if (!decoded.key.empty()) keys.push_back(std::move(decoded.key));
+  }
+  AddMarks(marks, keys);
+  return came;
+}
+
+bool DiscardBytes(KeyBytes& bytes, std::vector<std::string>& keys, const ReadBytes& read) {
+  bytes.pending.clear();
+  ReadMarks marks;
+  const bool came = ReadOnto(bytes, 0, read, marks);
+  bytes.pending.clear();
+  AddMarks(marks, keys);
+  return came;
 }
 
 }  // namespace gl

@@ -1,12 +1,13 @@
-// The type-ahead buffer: terminal bytes wait here until they form a key.
-// Ctrl+C is the break and Ctrl+Z the suspend; neither becomes a key.
+// The type-ahead buffer: the terminal's keys wait here until the program
+// takes them. Ctrl+C is the break and Ctrl+Z the suspend; neither becomes a key.
 #include "console/terminal/Keyboard.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "console/Stop.h"
-#include "console/drive/DirectoryNames.h"
-#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Keys.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 
@@ -14,50 +15,51 @@ namespace gl {
 
 namespace {
 
-constexpr char BreakByte = 3;
-constexpr char SuspendByte = 26;
-constexpr int SequenceWaitMs = 25;  // how long the rest of a key sequence may take
-
-std::string pending;
+std::vector<std::string> waiting;  // keys read, not yet taken
+void (*takeChanges)() = nullptr;
 
 [[noreturn]] void Break() {
-  pending.clear();
+  waiting.clear();
   Write("*Break*");
   PrintBackOnly("*Break*");
   EndProgram();
 }
 
-// Returns whether any bytes came.
-bool ReadInput(int timeoutMs, int wakeFd = -1) {
-  char bytes[256];
-  const std::size_t n = ReadTerminalInput(bytes, sizeof bytes, timeoutMs, wakeFd);
-  if (n == 0) return false;
-  if (std::find(bytes, bytes + n, BreakByte) != bytes + n) Break();
-  char* end = std::remove(bytes, bytes + n, SuspendByte);
-  pending.append(bytes, end);
-  if (end != bytes + n) SuspendProgram();
-  return true;
+// The break and the suspend act as soon as they are read, whatever keys wait
+// before them. Returns `came`.
+bool ActOnArrivals(bool came) {
+  if (std::find(waiting.begin(), waiting.end(), BreakKey) != waiting.end()) Break();
+  const auto end = std::remove(waiting.begin(), waiting.end(), SuspendKey);
+  if (end != waiting.end()) {
+    waiting.erase(end, waiting.end());
+    SuspendProgram();
+  }
+  return came;
 }
 
-// The first whole key of the buffer, or "" when the buffer holds none.
+// Returns whether any input came.
+bool ReadKeys(int timeoutMs, bool idle = false) {
+  return ActOnArrivals(ReadTerminalKeys(waiting, timeoutMs, idle));
+}
+
+// The first key waiting, or "" when none does.
 std::string TakeKey() {
-  while (!pending.empty()) {
-    DecodedKey decoded = DecodeKey(pending, false);
-    if (decoded.used == 0) {
-      if (ReadInput(SequenceWaitMs)) continue;
-      decoded = DecodeKey(pending, true);
-    }
-    pending.erase(0, decoded.used);
-    if (!decoded.key.empty()) return decoded.key;
-  }
-  return "";
+  if (waiting.empty()) return "";
+  std::string key = std::move(waiting.front());
+  waiting.erase(waiting.begin());
+  return key;
 }
 
 }  // namespace
 
+void SetIdleWake(int (*notices)(), void (*changes)()) {
+  SetTerminalWake(notices);
+  takeChanges = changes;
+}
+
 std::string PollKey(long maxPolls, long& polls) {
   polls = 1;
-  ReadInput(0);
+  ReadKeys(0);
   std::string key = TakeKey();
   if (!key.empty()) return key;
   // A present that sent bytes shows a screen still being built (the first
@@ -68,12 +70,11 @@ std::string PollKey(long maxPolls, long& polls) {
   const bool bounded = maxPolls != NothingDue;
   const long most = bounded ? std::clamp(maxPolls, 1L, Longest) : Longest;
   const long long start = TerminalClockMs();
-  const bool came =
-      ReadInput(bounded ? static_cast<int>(most * PollMs) : -1, DirectoryChangeNotices());
+  const bool came = ReadKeys(bounded ? static_cast<int>(most * PollMs) : -1, true);
   // The poll in which the wait ended: a key after 5 ms came in the second.
   const long long waited = std::max(0LL, TerminalClockMs() - start);
   polls = static_cast<long>(std::min<long long>(waited / PollMs + 1, most));
-  if (!came) TakeDirectoryChanges();
+  if (!came && takeChanges != nullptr) takeChanges();
   return TakeKey();
 }
 
@@ -83,16 +84,19 @@ std::string PollKey() {
 }
 
 void DiscardKeys() {
-  pending.clear();
-  while (ReadInput(0)) pending.clear();
+  waiting.clear();
+  while (ActOnArrivals(DiscardTerminalKeys(waiting))) {
+  }
 }
 
 std::string WaitKey() {
   PresentScreen();
+  // A key begun before (a sequence whose rest may still come) comes first.
+  ReadKeys(0);
   for (;;) {
     std::string key = TakeKey();
     if (!key.empty()) return key;
-    ReadInput(-1);
+    ReadKeys(-1);
   }
 }
 

@@ -22,6 +22,12 @@ constexpr long NothingDue = -1;
 std::string PollKey(long maxPolls, long& polls);
 std::string PollKey();  // one poll: a wait of at most 4 ms
 
+// What else ends the idle wait, handed in by flow/ from the drive: `notices`
+// gives at each idle wait a descriptor that becomes readable when the
+// directory's files change (-1: none), and `takeChanges` takes those changes
+// in after a wait that ended without a key.
+void SetIdleWake(int (*notices)(), void (*takeChanges)());
+
 // The type-ahead goes, and with it what the terminal holds already: a key
 // typed before the stop's message came must not answer it.
 void DiscardKeys();

@@ -8,6 +8,11 @@ namespace gl {
 
 constexpr std::string_view EscapeKey{"\x1b", 1};
 
+// No keys of the screens: the break (Ctrl+C; Ctrl+Break on Windows) ends the
+// program and the suspend (Ctrl+Z) stops it, as the keyboard reads them.
+constexpr std::string_view BreakKey{"\x03", 1};
+constexpr std::string_view SuspendKey{"\x1a", 1};
+
 constexpr std::string_view F1Key{"\0\x3b", 2};
 constexpr std::string_view F2Key{"\0\x3c", 2};
 constexpr std::string_view F3Key{"\0\x3d", 2};

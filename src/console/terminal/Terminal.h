@@ -2,8 +2,9 @@
 // the unit tests link a fake with scripted input and no I/O.
 #pragma once
 
-#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gl {
 
@@ -19,10 +20,22 @@ bool PresentScreen();
 // The next present repaints every cell.
 void InvalidateTerminal();
 
-// Reads up to `size` input bytes, waiting at most timeoutMs (-1: until input)
-// or until `wakeFd` (-1: none) can be read. Returns the number read, 0 when
-// nothing came in time or the wait woke for wakeFd.
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd = -1);
+// Appends the keys that came to `keys`, which holds the keys not taken yet:
+// key texts as in Keys.h, BreakKey for the break and SuspendKey for Ctrl+Z.
+// Waits at most timeoutMs (-1: until input) for input; an idle wait also
+// ends when the idle wake fires (SetTerminalWake). Returns whether any input
+// came.
+bool ReadTerminalKeys(std::vector<std::string>& keys, int timeoutMs, bool idle = false);
+
+// Drops the input that waits, without waiting, and the start of a key not
+// yet whole; only a break or a suspend among it comes into `keys`. Returns
+// whether any input came.
+bool DiscardTerminalKeys(std::vector<std::string>& keys);
+
+// What else ends an idle wait: asked at each one for a descriptor of the
+// host that becomes readable when it should end (-1: none). The Windows
+// console waits on its input alone, as that host gives no such descriptor.
+void SetTerminalWake(int (*descriptor)());
 
 // Milliseconds of a steady clock, for how long the input waits lasted.
 long long TerminalClockMs();

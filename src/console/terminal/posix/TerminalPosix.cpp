@@ -18,9 +18,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/Stop.h"
 #include "console/terminal/ExtraSignals.h"
+#include "console/terminal/KeyDecoder.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TerminalType.h"
@@ -264,7 +267,15 @@ bool PresentScreen() {
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
+namespace {
+
+KeyBytes keyBytes;            // the start of a key that a read cut off
+int (*idleWake)() = nullptr;  // what else ends an idle wait
+
+// Reads up to `size` bytes, waiting at most timeoutMs (-1: until input) or
+// until `wakeFd` (-1: none) can be read; 0 when nothing came in time or the
+// wait woke for wakeFd.
+std::size_t ReadInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   pollfd& input = watched[0];
   const nfds_t count = wakeFd >= 0 ? 2 : 1;
@@ -292,6 +303,26 @@ std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int
     return 0;
   }
 }
+
+}  // namespace
+
+// The wake descriptor ends the first read alone, not the reads of the rest
+// of a key sequence.
+bool ReadTerminalKeys(std::vector<std::string>& keys, int timeoutMs, bool idle) {
+  int wake = idle && idleWake != nullptr ? idleWake() : -1;
+  return ReadKeysFromBytes(keyBytes, keys, timeoutMs,
+                           [&wake](char* buffer, std::size_t size, int ms) {
+                             return ReadInput(buffer, size, ms, std::exchange(wake, -1));
+                           });
+}
+
+bool DiscardTerminalKeys(std::vector<std::string>& keys) {
+  return DiscardBytes(keyBytes, keys, [](char* buffer, std::size_t size, int ms) {
+    return ReadInput(buffer, size, ms, -1);
+  });
+}
+
+void SetTerminalWake(int (*descriptor)()) { idleWake = descriptor; }
 
 long long TerminalClockMs() {
   timespec now{};

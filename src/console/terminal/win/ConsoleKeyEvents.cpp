@@ -14,20 +14,16 @@ namespace {
 struct ExtendedKey {
   std::uint16_t virtualKey;
   std::string_view key;
-  std::string_view sequence;  // how DecodeKey reads it
 };
 
 // clang-format off
 constexpr std::array<ExtendedKey, 23> ExtendedKeys{{
-    {0x26, UpKey, "\x1b[A"}, {0x28, DownKey, "\x1b[B"}, {0x27, RightKey, "\x1b[C"},
-    {0x25, LeftKey, "\x1b[D"}, {0x24, HomeKey, "\x1b[H"}, {0x23, EndKey, "\x1b[F"},
-    {0x21, PageUpKey, "\x1b[5~"}, {0x22, PageDownKey, "\x1b[6~"},
-    {0x2D, InsertKey, "\x1b[2~"}, {0x2E, DeleteKey, "\x1b[3~"},
-    {0x70, F1Key, "\x1bOP"}, {0x71, F2Key, "\x1bOQ"}, {0x72, F3Key, "\x1bOR"}, {0x73, F4Key, "\x1bOS"},
-    {0x74, F5Key, "\x1b[15~"}, {0x75, F6Key, "\x1b[17~"}, {0x76, F7Key, "\x1b[18~"},
-    {0x77, F8Key, "\x1b[19~"}, {0x78, F9Key, "\x1b[20~"}, {0x79, F10Key, "\x1b[21~"},
-    {0x7A, F11Key, "\x1b[23~"}, {0x7B, F12Key, "\x1b[24~"},
-    {0x09, ShiftTabKey, "\x1b[Z"},  // with Shift only
+    {0x26, UpKey}, {0x28, DownKey}, {0x27, RightKey}, {0x25, LeftKey},
+    {0x24, HomeKey}, {0x23, EndKey}, {0x21, PageUpKey}, {0x22, PageDownKey},
+    {0x2D, InsertKey}, {0x2E, DeleteKey},
+    {0x70, F1Key}, {0x71, F2Key}, {0x72, F3Key}, {0x73, F4Key}, {0x74, F5Key}, {0x75, F6Key},
+    {0x76, F7Key}, {0x77, F8Key}, {0x78, F9Key}, {0x79, F10Key}, {0x7A, F11Key}, {0x7B, F12Key},
+    {0x09, ShiftTabKey},  // with Shift only
 }};
 // clang-format on
 
@@ -63,16 +59,6 @@ std::string KeyTextOfEvent(const ConsoleKeyEvent& event) {
   }
   if (event.character >= 128) return {};
   return std::string(1, static_cast<char>(event.character));
-}
-
-std::string DecoderBytesOfKey(std::string_view key) {
-  for (const ExtendedKey& k : ExtendedKeys) {
-    if (k.key == key) return std::string(k.sequence);
-  }
-  // A NUL after it tells the decoder that the Escape stood alone (the NUL
-  // itself is no key), so it does not wait for the rest of a sequence.
-  if (key == EscapeKey) return std::string(EscapeKey) + '\0';
-  return std::string(key);
 }
 
 }  // namespace gl

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace gl {
 
@@ -18,11 +17,8 @@ struct ConsoleKeyEvent {
 };
 
 // The key text the event types, "" when it types none (a release, a
-// modifier alone, Alt with a key, text beyond ASCII).
+// modifier alone, Alt with a key, text beyond ASCII). Ctrl+C and Ctrl+Z
+// type BreakKey and SuspendKey, their control characters.
 std::string KeyTextOfEvent(const ConsoleKeyEvent& event);
-
-// The key text in the terminal encoding that DecodeKey reads back as that
-// key at once, without waiting for more bytes.
-std::string DecoderBytesOfKey(std::string_view key);
 
 }  // namespace gl

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Stop.h"
+#include "console/terminal/Keys.h"
 #include "console/terminal/PrintBack.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
@@ -37,8 +39,9 @@ std::atomic<bool> handedOver{false};  // a started program has the console
 bool sequences = true;                // the console processes VT sequences
 PresentState present;
 bool resized = false;
-std::string pendingBytes;  // key bytes read but not yet handed out
-std::string finalLine;     // printed back in place of the final screen
+std::atomic<bool> breakPending{false};  // Ctrl+C or Ctrl+Break, from the control thread
+HANDLE breakWake = nullptr;             // set with it, so that a key wait ends
+std::string finalLine;                  // printed back in place of the final screen
 bool finalLineSet = false;
 
 // Text goes out as UTF-16, whatever the console's code page.
@@ -114,21 +117,16 @@ void RestoreConsole(bool printBack) {
 
 void RestoreAtExit() { RestoreConsole(true); }
 
-// Ctrl+C and Ctrl+Break reach the program as the break key, read in turn
-// with the other keys; closing the window or ending the session ends it.
+// Ctrl+C and Ctrl+Break reach the program as the break key, read with the
+// other keys by the next key read; closing the window or ending the session
+// ends it. (With the console's own Ctrl+C handling off, Ctrl+C comes as a
+// key event of its own; Ctrl+Break always comes here.)
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
     // While a started program runs, the break is that program's business.
     if (handedOver) return TRUE;
-    INPUT_RECORD record{};
-    record.EventType = KEY_EVENT;
-    record.Event.KeyEvent.bKeyDown = TRUE;
-    record.Event.KeyEvent.wRepeatCount = 1;
-    record.Event.KeyEvent.wVirtualKeyCode = 'C';
-    record.Event.KeyEvent.uChar.UnicodeChar = 3;
-    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
-    DWORD written = 0;
-    WriteConsoleInputW(input, &record, 1, &written);
+    breakPending = true;
+    SetEvent(breakWake);
     return TRUE;
   }
   // As an end by a signal elsewhere: the files being written go, so that
@@ -143,8 +141,14 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   std::exit(1);
 }
 
-// Reads the waiting console events into key bytes; false when none waited.
-bool ReadEvents() {
+// The break from the control thread, as the key it stands for.
+void TakeBreak(std::vector<std::string>& keys) {
+  if (breakPending.exchange(false)) keys.emplace_back(BreakKey);
+}
+
+// Reads the waiting console events onto `keys` as key texts; false when none
+// waited.
+bool ReadEvents(std::vector<std::string>& keys) {
   DWORD waiting = 0;
   if (!GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
   INPUT_RECORD records[64];
@@ -161,8 +165,9 @@ bool ReadEvents() {
     const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
     const ConsoleKeyEvent event{k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
                                 static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
-    const std::string bytes = DecoderBytesOfKey(KeyTextOfEvent(event));
-    for (WORD n = 0; n < std::max<WORD>(k.wRepeatCount, 1); ++n) pendingBytes += bytes;
+    const std::string key = KeyTextOfEvent(event);
+    if (key.empty()) continue;
+    for (WORD n = 0; n < std::max<WORD>(k.wRepeatCount, 1); ++n) keys.push_back(key);
   }
   return true;
 }
@@ -184,6 +189,7 @@ void OpenTerminal() {
     Refuse("needs a console that understands VT sequences (Windows 10 or later)");
   }
   originalCodePage = GetConsoleOutputCP();
+  breakWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   GetConsoleCursorInfo(output, &originalCursor);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   std::atexit(RestoreAtExit);
@@ -214,31 +220,43 @@ bool PresentScreen() {
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 
-// The idle wait is a wait on the console's input handle, which key, resize,
-// focus and mouse events all signal. There is no directory change notice to
-// wake it on Windows: wakeFd is always -1 here.
-std::size_t ReadTerminalInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd) {
-  (void)wakeFd;
+// A wait is a wait on the console's input handle, which key, resize, focus
+// and mouse events all signal, and on the break's event.
+bool ReadTerminalKeys(std::vector<std::string>& keys, int timeoutMs, bool) {
+  const std::size_t before = keys.size();
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 0));
   for (;;) {
-    while (pendingBytes.empty() && ReadEvents()) {
+    TakeBreak(keys);
+    while (keys.size() == before && ReadEvents(keys)) {
       if (resized) PresentScreen();  // a resize repaints even during a key wait
     }
-    if (!pendingBytes.empty()) {
-      const std::size_t n = std::min(size, pendingBytes.size());
-      pendingBytes.copy(buffer, n);
-      pendingBytes.erase(0, n);
-      return n;
-    }
+    if (keys.size() > before) return true;
     DWORD wait = INFINITE;
     if (timeoutMs >= 0) {
       const ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return 0;
+      if (now >= deadline) return false;
       wait = static_cast<DWORD>(deadline - now);
     }
-    WaitForSingleObject(input, wait);
+    const HANDLE waited[] = {input, breakWake};
+    WaitForMultipleObjects(2, waited, FALSE, wait);
   }
 }
+
+bool DiscardTerminalKeys(std::vector<std::string>& keys) {
+  std::vector<std::string> read;
+  TakeBreak(read);
+  while (ReadEvents(read)) {
+    if (resized) PresentScreen();
+  }
+  for (const std::string& key : read) {
+    if (key == BreakKey || key == SuspendKey) keys.push_back(key);
+  }
+  return !read.empty();
+}
+
+// The host gives no descriptor to wait on beside the console's input: the
+// idle waits end on keys, resizes and their timeouts.
+void SetTerminalWake(int (*)()) {}
 
 long long TerminalClockMs() { return static_cast<long long>(GetTickCount64()); }
 
