@@ -1,12 +1,14 @@
 // The Windows console: the VT screen's bytes, or, where the console does not
 // process them, the cells written through its own cell API; key events read
-// as key texts; one restore of its modes on every way out.
+// as key texts; one restore of its modes on every way out, which the
+// console's control thread may run too.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +36,22 @@ DWORD originalInput = 0;
 DWORD originalOutput = 0;
 UINT originalCodePage = 0;
 CONSOLE_CURSOR_INFO originalCursor{};
+// The console's modes and output, taken in turns by the main thread and by
+// the control thread's restore: after the restore nothing else is written.
+std::recursive_mutex consoleLock;
+using ConsoleGuard = std::lock_guard<std::recursive_mutex>;
 std::atomic<bool> consoleTaken{false};
 std::atomic<bool> handedOver{false};  // a started program has the console
 bool sequences = true;                // the console processes VT sequences
+
+// A writing position, for the console cursor at the end.
+struct Place {
+  int row = 1;
+  int column = 1;
+};
+// The writing position as of the last present, under consoleLock: the
+// control thread reads it, as Screen may be changing on the main thread.
+Place shownPlace;
 PresentState present;
 bool resized = false;
 std::atomic<bool> breakPending{false};  // Ctrl+C or Ctrl+Break, from the control thread
@@ -75,10 +90,10 @@ void SetCursorVisible(bool visible) {
 
 // The console cursor where the next text would go. From the pending column
 // that is the start of the next row, so a prompt lands under the text.
-void PlaceCursorAtWritingPosition() {
-  const int row = Screen.row >= 1 && Screen.row <= ScreenRows ? Screen.row : ScreenRows;
-  const bool pending = Screen.column >= PendingColumn;
-  const int column = pending ? ScreenColumns : std::max(Screen.column, 1);
+void PlaceCursorAtWritingPosition(Place at) {
+  const int row = at.row >= 1 && at.row <= ScreenRows ? at.row : ScreenRows;
+  const bool pending = at.column >= PendingColumn;
+  const int column = pending ? ScreenColumns : std::max(at.column, 1);
   PlaceConsoleCursor(output, row, column);
   if (pending) WriteAll("\r\n");
 }
@@ -98,21 +113,27 @@ void GiveBackConsoleModes() {
   if (originalCodePage != 0) SetConsoleOutputCP(originalCodePage);
 }
 
-// Idempotent; also run from the console's control thread. With VT sequences
-// the page was on the alternate screen, and the final screen's rows (or the
-// one final line) are printed back on the main one. A console of cells has
-// one screen only: the final screen stays, the cursor under its text.
-void RestoreConsole(bool printBack) {
+// Idempotent; the caller holds consoleLock. With VT sequences the page was
+// on the alternate screen, and the final screen's rows (or the one final
+// line) are printed back on the main one. A console of cells has one screen
+// only: the final screen stays, the cursor under its text.
+void RestoreConsoleLocked(bool printBack, Place cursor) {
   if (!consoleTaken.exchange(false)) return;
   if (sequences) {
     WriteAll(GiveBackModes);
     WriteAll(LeaveAlternateScreen);
     if (printBack) WriteAll(finalLineSet ? finalLine : PrintBackText(Screen.cells));
   } else {
-    PlaceCursorAtWritingPosition();
+    PlaceCursorAtWritingPosition(cursor);
     SetConsoleCursorInfo(output, &originalCursor);
   }
   GiveBackConsoleModes();
+}
+
+// On the main thread, which owns Screen and the final line.
+void RestoreConsole(bool printBack) {
+  const ConsoleGuard guard(consoleLock);
+  RestoreConsoleLocked(printBack, {Screen.row, Screen.column});
 }
 
 void RestoreAtExit() { RestoreConsole(true); }
@@ -130,9 +151,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return TRUE;
   }
   // As an end by a signal elsewhere: the files being written go, so that
-  // none is left half written beside its target.
+  // none is left half written beside its target. The restore reads nothing
+  // that the main thread writes unguarded (no print-back, the cursor where
+  // the last present left it), and the lock stays held until the end.
   RunSignalEndHooks();
-  RestoreConsole(false);
+  const ConsoleGuard guard(consoleLock);
+  RestoreConsoleLocked(false, shownPlace);
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
@@ -175,6 +199,7 @@ bool ReadEvents(std::vector<std::string>& keys) {
 }  // namespace
 
 void OpenTerminal() {
+  const ConsoleGuard guard(consoleLock);  // a close of the window waits for the modes taken
   input = GetStdHandle(STD_INPUT_HANDLE);
   output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!GetConsoleMode(input, &originalInput) || !GetConsoleMode(output, &originalOutput)) {
@@ -207,6 +232,9 @@ void OpenTerminal() {
 }
 
 bool PresentScreen() {
+  const ConsoleGuard guard(consoleLock);
+  if (!consoleTaken) return false;
+  shownPlace = {Screen.row, Screen.column};
   if (resized) {
     resized = false;
     ResizePresents(present, ConsoleWindowSize(output));
@@ -264,6 +292,8 @@ void PauseTerminal(int milliseconds) { Sleep(static_cast<DWORD>(std::max(millise
 
 void SuspendTerminal() {
   PresentScreen();
+  const ConsoleGuard guard(consoleLock);
+  if (!consoleTaken) return;
   handedOver = true;
   if (sequences) {
     WriteAll(HandOverBytes(Screen.row, Screen.column));
@@ -276,6 +306,8 @@ void SuspendTerminal() {
 }
 
 void ResumeTerminal() {
+  const ConsoleGuard guard(consoleLock);
+  if (!consoleTaken) return;
   TakeConsoleModes();
   handedOver = false;
   if (sequences) {
