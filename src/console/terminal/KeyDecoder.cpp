@@ -110,17 +110,15 @@ constexpr std::string_view KeypadCharacters = "*+,-./0123456789";
 DecodedKey DecodeSs3(std::string_view p, bool complete) {
   for (std::size_t i = 2; i < p.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(p[i]);
-    if ((b >= '0' && b <= '9') || b == ';') {  // modifiers as in ESC O 5 P
-      if (i + 1 >= LongestSequence) return Dropped(i + 1);
-      continue;
-    }
     if (b >= 0x40 && b <= 0x7E) {
       const std::size_t used = i + 1;
       if (b == 'M') return {"\r", used};
       if (b >= 'j' && b <= 'y') return {std::string(1, KeypadCharacters[b - 'j']), used};
       return KeyOrDropped(KeyForFinal(static_cast<char>(b)), used);
     }
-    return Dropped(i);
+    const bool modifier = (b >= '0' && b <= '9') || b == ';';  // as in ESC O 5 P
+    if (!modifier) return Dropped(i);
+    if (i + 1 >= LongestSequence) return Dropped(i + 1);
   }
   return complete ? Dropped(p.size()) : Dropped(0);
 }

@@ -77,7 +77,11 @@ void WriteAll(const char* data, std::size_t size) {
   }
 }
 
-void WriteAll(std::string_view text) { WriteAll(text.data(), text.size()); }
+// Returns whether there was anything to write.
+bool WriteAll(std::string_view text) {
+  WriteAll(text.data(), text.size());
+  return !text.empty();
+}
 
 // TCSANOW: keys typed while the modes change stay in the input queue.
 void SetModes(const termios& modes) {
@@ -260,9 +264,7 @@ bool PresentScreen() {
     resized = 0;
     ResizePresents(present, SizeNow());
   }
-  const std::string out = PresentVtScreen(present, Screen.cells);
-  WriteAll(out);
-  return !out.empty();
+  return WriteAll(PresentVtScreen(present, Screen.cells));
 }
 
 void InvalidateTerminal() { InvalidatePresents(present); }

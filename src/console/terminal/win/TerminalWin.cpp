@@ -59,18 +59,20 @@ HANDLE breakWake = nullptr;             // set with it, so that a key wait ends
 std::string finalLine;                  // printed back in place of the final screen
 bool finalLineSet = false;
 
-// Text goes out as UTF-16, whatever the console's code page.
-void WriteAll(std::string_view text) {
-  if (text.empty()) return;
+// Text goes out as UTF-16, whatever the console's code page. Returns whether
+// there was anything to write.
+bool WriteAll(std::string_view text) {
+  if (text.empty()) return false;
   const std::wstring wide = WideName(text);
   const wchar_t* at = wide.data();
   DWORD left = static_cast<DWORD>(wide.size());
   while (left > 0) {
     DWORD written = 0;
-    if (!WriteConsoleW(output, at, left, &written, nullptr) || written == 0) return;
+    if (!WriteConsoleW(output, at, left, &written, nullptr) || written == 0) break;
     at += written;
     left -= written;
   }
+  return true;
 }
 
 // Some consoles accept the VT mode but show the sequences as text (Wine's
@@ -241,9 +243,7 @@ bool PresentScreen() {
     TakeCellOrigin(output);
   }
   if (!sequences) return PresentConsoleCells(output, present, Screen.cells);
-  const std::string out = PresentVtScreen(present, Screen.cells);
-  WriteAll(out);
-  return !out.empty();
+  return WriteAll(PresentVtScreen(present, Screen.cells));
 }
 
 void InvalidateTerminal() { InvalidatePresents(present); }
