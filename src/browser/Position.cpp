@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "browser/BrowserState.h"
+#include "console/NumberText.h"
 #include "console/drive/FileChannels.h"
 
 namespace gl {
@@ -25,6 +26,13 @@ constexpr float Unsteppable = 16777216;  // 2^24
 // value goes to the whole number nearest to it, halves to the even one, as
 // the cursor bar places such a value.
 float Whole(float value) { return std::nearbyint(value) + 0.0f; }  // + 0: no "-0"
+
+// The data form keeps 7 digits, which would round a value read from 10^7 up
+// to 2^24 on the way back; every whole value below 2^24 goes out whole.
+std::string ExactText(float value) {
+  if (value != std::nearbyint(value) || std::fabs(value) >= Unsteppable) return DataForm(value);
+  return std::to_string(static_cast<long>(value));
+}
 
 }  // namespace
 
@@ -58,9 +66,9 @@ void LoadPosition() {
 void SavePosition() {
   const std::string dashes(DashRun, '-');
   OpenFile(PositionChannel, PositionFile, FileMode::Output);
-  WriteDataLine(PositionChannel, State.cursorColumn);
-  WriteDataLine(PositionChannel, State.cursorRow);
-  WriteDataLine(PositionChannel, State.page);
+  WriteLine(PositionChannel, ExactText(State.cursorColumn));
+  WriteLine(PositionChannel, ExactText(State.cursorRow));
+  WriteLine(PositionChannel, ExactText(State.page));
   WriteLine(PositionChannel);
   WriteLine(PositionChannel, dashes);
   WriteLine(PositionChannel, "  GRAVELANTERN v" + std::string(VersionText) + " browser position");

@@ -105,21 +105,21 @@ std::optional<std::string_view> NextNumberField(std::string_view text, std::size
   if (i >= text.size()) return std::nullopt;
 
   const std::size_t start = i;
-  while (i < text.size() && text[i] != ' ' && text[i] != ',' && text[i] != '\r') ++i;
+  // A lone LF ends a line as CR LF does: an editor may have saved the file so.
+  auto isLineEnd = [&](std::size_t at) { return text[at] == '\r' || text[at] == '\n'; };
+  while (i < text.size() && text[i] != ' ' && text[i] != ',' && !isLineEnd(i)) ++i;
   // A field that runs on past the text is no number the program wrote.
   if (i == text.size() && !complete) return std::nullopt;
   const std::string_view field = text.substr(start, i - start);
 
   auto consumeLineEnd = [&] {
-    if (i < text.size() && text[i] == '\r') {
-      ++i;
-      if (i < text.size() && text[i] == '\n') ++i;
-    }
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
   };
   if (i < text.size()) {
     if (text[i] == ',') {
       ++i;
-    } else if (text[i] == '\r') {
+    } else if (isLineEnd(i)) {
       consumeLineEnd();
     } else {
       while (i < text.size() && text[i] == ' ') ++i;

@@ -59,6 +59,12 @@ TEST_F(PositionTest, LoadTakesThreeNumbersOrStartsOnTheFirstCell) {
       {"not a number", "nan\r\n0\r\n0\r\n", 0, 0, 0},
       {"infinite", "1\r\ninf\r\n0\r\n", 0, 0, 0},
       {"too large for a real", "1\r\n1e39\r\n0\r\n", 0, 0, 0},
+      // A file an editor saved with its own line ends.
+      {"LF line ends", "2\n7\n1\n\n" + std::string(60, '-') + "\n", 2, 7, 1},
+      {"LF, no last line end", "4\n15\n2", 4, 15, 2},
+      {"LF, blanks before the end", "4 \n 15\n2\n", 4, 15, 2},
+      {"LF, an empty line reads as 0", "\n5\n1\n", 0, 5, 1},
+      {"a lone CR ends a number too", "3\r9\r1\r", 3, 9, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,10 +150,32 @@ TEST_F(PositionTest, SavedPositionsLoadBackUnchanged) {
     EXPECT_EQ(State.page, c.page);
   }
   // A file cut down to its numbers gets its comment block back on the next save.
+  // Values the data form would write in exponent form go back digit for digit.
   WriteFile("position.zok", "1\r\n2\r\n3\r\n");
   LoadPosition();
   SavePosition();
   EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 2, 3));
+}
+
+// Values from the file between 10^7 and 2^24 are kept, so they are written
+// back as read, never rounded to seven digits.
+TEST_F(PositionTest, LargeValuesReadAreWrittenBackDigitForDigit) {
+  struct Case {
+    int column, row, page;  // as read and as written back
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 16777215},
+      {12345678, -10000001, 10000000},
+      {-16777215, 9999999, -12345679},
+  };
+  for (const Case& c : cases) {
+    const std::string file = PositionFileBytes(c.column, c.row, c.page);
+    SCOPED_TRACE(file.substr(0, file.find("\r\n\r\n")));
+    WriteFile("position.zok", file);
+    LoadPosition();
+    SavePosition();
+    EXPECT_EQ(ReadFile("position.zok"), file);
+  }
 }
 
 TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
