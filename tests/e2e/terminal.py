@@ -63,8 +63,20 @@ def write_stand_in(t, name, body):
     path.chmod(0o755)
 
 
+def process_state(pid):
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().split(")")[1].split()[0]
+    except FileNotFoundError:
+        return None
+
+
 def stopped(pid):
-    return Path(f"/proc/{pid}/stat").read_text().split(")")[1].split()[0] == "T"
+    return process_state(pid) == "T"
+
+
+def ended(pid):
+    """Gone, or a zombie its shell has not waited for yet."""
+    return process_state(pid) in (None, "Z")
 
 
 class PrintBackTest(TmuxCase):
@@ -211,8 +223,8 @@ open({str(t.root / 'started')!r}, 'w').close()
             check_now(t.screen(), expect_banner, "exit banner")
 
     @slow
-    def test_sigterm_or_sighup_while_the_game_runs_is_passed_on_then_the_browser_ends(self):
-        for sig in [signal.SIGTERM, signal.SIGHUP]:
+    def test_an_end_signal_while_the_game_runs_is_passed_on_then_the_browser_ends(self):
+        for sig in [signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE]:
             with self.subTest(sig.name), self.world() as t:
                 names = small_game(t, column=1)
                 got = t.root / "got"
@@ -234,6 +246,129 @@ while :; do sleep 0.05; done
                 self.assertEqual(got.read_text().strip(), sig.name, "what the game got")
                 t.wait_until(lambda: not Path(f"/proc/{child}").exists(), "the game to end")
                 self.assertFalse(t.alternate_screen(), "back on the main screen")
+
+
+    @slow
+    def test_a_game_that_ignores_the_signal_is_killed_after_the_wait(self):
+        for sig in [signal.SIGTERM, signal.SIGUSR1]:
+            with self.subTest(sig.name), self.world() as t:
+                names = small_game(t, column=1)
+                pidfile = t.root / "pid"
+                write_stand_in(t, "blood", f"""#!/bin/sh
+trap '' {sig.name[3:]}
+echo $$ > {shlex.quote(str(pidfile))}
+while :; do sleep 0.05; done
+""")
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("\\")
+                t.wait_until(pidfile.exists, "blood to start")
+                time.sleep(0.2)
+                child = int(pidfile.read_text())
+                os.kill(t.program_pid(), sig)
+                self.assertEqual(t.wait_exit(), 128 + sig, "exit status of the browser")
+                t.wait_until(lambda: not Path(f"/proc/{child}").exists(), "the game to be killed",
+                             timeout=3)
+                self.assertFalse(t.alternate_screen(), "back on the main screen")
+
+
+# How a game is stopped while the browser waits for it.
+GAME_STOPS = [
+    ("Ctrl+Z", lambda t, child: t.keys("C-z")),
+    ("SIGSTOP from outside", lambda t, child: os.kill(child, signal.SIGSTOP)),
+    ("SIGTTIN", None),  # the game stops itself so, as a read from the background does
+]
+
+
+def stopping_game(t, ttin):
+    """A blood that notes its pid, reads one line and writes it to `got`."""
+    pidfile, got = t.root / "pid", t.root / "got"
+    selfstop = "kill -TTIN $$\n" if ttin else ""
+    write_stand_in(t, "blood", f"""#!/bin/sh
+echo $$ > {shlex.quote(str(pidfile))}
+{selfstop}read line
+echo "$line" > {shlex.quote(str(got))}
+""")
+    return pidfile, got
+
+
+class StoppedGameTest(TmuxCase):
+    @slow
+    def test_a_stopped_game_stops_the_browser_fg_continues_both(self):
+        for how, stop in GAME_STOPS:
+            with self.subTest(how), self.world() as t:
+                names = small_game(t, column=1)
+                pidfile, got = stopping_game(t, stop is None)
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                pid = t.program_pid()
+                t.type("\\")
+                t.wait_until(pidfile.exists, "blood to start")
+                time.sleep(0.3)
+                child = int(pidfile.read_text())
+                if stop is not None:
+                    stop(t, child)
+                t.wait_until(lambda: stopped(child), "the game to stop")
+                t.wait_until(lambda: stopped(pid), "the browser to stop with it")
+                t.wait_for(lambda s: any(line.startswith("$ ") for line in s.lines[1:]),
+                           "the shell's prompt")
+                self.assertFalse(t.alternate_screen(), "the main screen while stopped")
+                t.expect_restored()
+                t.shell("fg")
+                t.wait_until(lambda: not stopped(child) and not stopped(pid), "both to go on")
+                self.assertTrue(t.alternate_screen(), "the alternate screen for the game again")
+                self.assertEqual(t.cursor()[0], 1, "the cursor shown for the game")
+                t.shell("hello")  # line mode and echo are the game's again
+                t.wait_until(got.exists, "the game to read its line")
+                self.assertEqual(got.read_text().strip(), "hello", "what the game read")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.keys("Escape")
+                # The shell went on with its command line at the stop: the
+                # banner alone tells of the end.
+                t.wait_for(lambda s: s.find("Let's make things bloodier"), "the exit banner")
+
+
+# What a shell's kill %1 sends to a stopped job.
+STOPPED_ENDS = [signal.SIGTERM, signal.SIGHUP]
+
+
+class StoppedEndTest(TmuxCase):
+    @slow
+    def test_an_end_signal_ends_a_stopped_browser_at_once(self):
+        cases = [(sig, where) for sig in STOPPED_ENDS
+                 for where in ["the browser", "the browser, continued in the background",
+                               "the game"]]
+        for sig, where in cases:
+            with self.subTest(f"{sig.name} to {where} stopped"), self.world() as t:
+                names = small_game(t, column=1)
+                pidfile, _ = stopping_game(t, False)
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                pid = t.program_pid()
+                child = None
+                if where == "the game":
+                    t.type("\\")
+                    t.wait_until(pidfile.exists, "blood to start")
+                    time.sleep(0.3)
+                    child = int(pidfile.read_text())
+                t.keys("C-z")
+                t.wait_until(lambda: stopped(pid), "the browser to stop")
+                # The shell has the terminal back once its prompt is there.
+                t.wait_for(lambda s: any(line.startswith("$ ") for line in s.lines[1:]),
+                           "the shell's prompt")
+                if where.endswith("background"):
+                    os.kill(pid, signal.SIGCONT)
+                    time.sleep(0.3)
+                    t.wait_until(lambda: stopped(pid), "the browser to stop again")
+                os.killpg(os.getpgid(pid), sig)
+                os.killpg(os.getpgid(pid), signal.SIGCONT)
+                t.wait_until(lambda: ended(pid), "the browser to end", timeout=3)
+                if child is not None:
+                    t.wait_until(lambda: ended(child), "the game to end")
+                self.assertFalse(t.alternate_screen(), "the main screen")
+                t.shell("wait; echo WAITED")
+                t.wait_for(lambda s: s.find("WAITED"), "the shell's prompt after the end")
+                t.expect_restored()
 
 
 class TypeAheadTest(TmuxCase):

@@ -49,6 +49,12 @@ void PauseTerminal(int milliseconds);
 void SuspendTerminal();
 void ResumeTerminal();
 
+// The program started between the two stopped (Ctrl+Z, SIGSTOP, SIGTTIN):
+// as a shell does for its job, the terminal goes back to the user's shell
+// and the browser stops too; once it is continued in front, the program
+// gets the terminal back as it had it. The caller then continues it.
+void StopWithProgram();
+
 // The program started between the two, whom an end signal is passed on to;
 // 0 when it has ended. Only the real program start calls it.
 void NoteChildProgram(int pid);

@@ -89,8 +89,17 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
       n = read(report[0], &execError, sizeof execError);
     } while (n < 0 && errno == EINTR);
     if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    // As a shell waits for its job: a program that stops (Ctrl+Z, SIGSTOP,
+    // SIGTTIN) stops the browser with it, and goes on when the browser does.
+    for (;;) {
+      int status = 0;
+      const pid_t reported = waitpid(child, &status, WUNTRACED);
+      if (reported < 0 && errno == EINTR) continue;
+      if (reported != child || !WIFSTOPPED(status)) break;
+      const pid_t group = getpgid(child);
+      StopWithProgram();
+      // One that made a process group of its own is continued whole.
+      kill(group > 0 && group != getpgrp() ? -group : child, SIGCONT);
     }
     NoteChildProgram(0);
   }

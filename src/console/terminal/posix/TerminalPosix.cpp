@@ -89,9 +89,44 @@ void SetModes(const termios& modes) {
   }
 }
 
+// Whether the browser's process group holds the terminal's foreground; a
+// terminal that names none (it hung up, or it is not the controlling one)
+// stops nobody either. Async-signal-safe.
+bool HoldsForeground() {
+  const pid_t holder = tcgetpgrp(STDIN_FILENO);
+  return holder < 0 || holder == getpgrp();
+}
+
+// Makes the group the foreground, also from the background, where the
+// change would otherwise stop the browser. Async-signal-safe.
+void GiveForeground(pid_t group) {
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &before);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigaction(SIGTTOU, &before, nullptr);
+}
+
+void TakeForeground() { GiveForeground(getpgrp()); }
+
+// The terminal is the browser's to change: it holds the foreground, or a
+// program it started took the foreground from it and is taken it back from.
+bool MayChangeTerminal() {
+  if (HoldsForeground()) return true;
+  if (!handedOver || givenBack || !foregroundOwned) return false;
+  TakeForeground();
+  return true;
+}
+
 // Idempotent and async-signal-safe: fixed bytes, write() and tcsetattr only.
+// From the background it leaves the terminal alone: a change of modes there
+// would stop the process again, and the shell in front has set the terminal
+// up for itself.
 void RestoreTerminal(PrintBack what) {
   if (terminalTaken.exchange(0) == 0) return;
+  if (!MayChangeTerminal()) return;
   WriteAll(GiveBackModes);
   if (!givenBack) WriteAll(LeaveAlternateScreen);
   if (what == PrintBack::Screen) {
@@ -129,25 +164,49 @@ void RaiseWithDefault(int signal) {
   _exit(128 + signal);
 }
 
-// An end signal while a program runs ends that program too, rather than
-// leaving it on a terminal whose owner is gone.
-void PassOnToChild(int signal) {
-  const pid_t child = childPid;
-  if (child <= 0 || kill(child, signal) != 0) return;
+// Whether the child has ended within the steps, reaped here if so.
+bool ChildEnded(pid_t child) {
   for (int step = 0; step < ChildWaitSteps; ++step) {
     int status = 0;
     const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child || (ended < 0 && errno != EINTR)) return;
+    if (ended == child || (ended < 0 && errno != EINTR)) return true;
     timespec pause{0, 10'000'000L};
     nanosleep(&pause, nullptr);
   }
+  return false;
+}
+
+// A fault of this process is none of the program's: it is asked to end.
+int SignalForChild(int signal) {
+  switch (signal) {
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS: return SIGTERM;
+    default: return signal;
+  }
+}
+
+// An end signal while a program runs ends that program too, rather than
+// leaving it on a terminal whose owner is gone: a stopped one is continued
+// to act on it, and one still there after the wait is killed.
+void PassOnToChild(int signal) {
+  const pid_t child = childPid;
+  if (child <= 0 || kill(child, SignalForChild(signal)) != 0) return;
+  kill(child, SIGCONT);
+  if (ChildEnded(child)) return;
+  kill(child, SIGKILL);
+  ChildEnded(child);
 }
 
 void OnEndSignal(int signal) {
   // After SIGTERM or SIGHUP nothing is printed back, so that the shell's
   // word on the end stands alone.
   const bool quiet = signal == SIGTERM || signal == SIGHUP;
-  if (quiet) PassOnToChild(signal);
+  PassOnToChild(signal);
   RunSignalEndHooks();  // a file being written when the signal came
   RestoreTerminal(quiet ? PrintBack::Nothing : PrintBack::Screen);
   EndAsSignal(signal);
@@ -163,8 +222,9 @@ void GiveBackForStop() {
 
 // Also after a stop that could not be caught (SIGSTOP): the shell may have
 // set its own modes meanwhile.
+// Continued in the background, the browser leaves the terminal to the shell.
 void TakeBackAfterStop() {
-  if (!terminalTaken || handedOver) return;
+  if (!terminalTaken || handedOver || !HoldsForeground()) return;
   SetModes(raw);
   if (givenBack) WriteAll(EnterAlternateScreen);
   WriteAll(TakeModes);
@@ -189,6 +249,14 @@ void OnContinue(int) {
 }
 
 void OnResize(int) { resized = 1; }
+
+// A browser continued in the background stops again, as any program does
+// that wants the terminal from there, until the shell brings it to the
+// front. Not from the handler of SIGCONT: an end signal sent with the
+// SIGCONT is handled first, and must not find the process stopped again.
+void WaitForForeground() {
+  if (terminalTaken && givenBack && !handedOver && !HoldsForeground()) raise(SIGTTOU);
+}
 
 std::terminate_handler previousTerminate = nullptr;
 
@@ -260,6 +328,8 @@ void OpenTerminal() {
 }
 
 bool PresentScreen() {
+  WaitForForeground();
+  if (givenBack && !handedOver) return false;
   if (resized) {
     resized = 0;
     ResizePresents(present, SizeNow());
@@ -288,6 +358,7 @@ std::size_t ReadInput(char* buffer, std::size_t size, int timeoutMs, int wakeFd)
     const int ready = ::poll(watched, count, wait);
     if (ready < 0 && errno == EINTR) {
       // A resize, or the return from a suspend, repaints even during a key wait.
+      WaitForForeground();
       if (resized) PresentScreen();
       if (timeoutMs > 0) wait = static_cast<int>(std::max(0LL, end - TerminalClockMs()));
       continue;
@@ -338,27 +409,66 @@ void PauseTerminal(int milliseconds) {
   }
 }
 
-void SuspendTerminal() {
+namespace {
+
+// The last screen with the cursor at the writing position, as the program
+// is to find the terminal.
+void ShowForProgram() {
   PresentScreen();
   WriteAll(HandOverBytes(Screen.row, Screen.column));
+}
+
+}  // namespace
+
+void SuspendTerminal() {
+  ShowForProgram();
   foregroundOwned = tcgetpgrp(STDIN_FILENO) == getpgrp();
   handedOver = 1;
   SetModes(original);
+}
+
+void StopWithProgram() {
+  // A parent that set stops to be ignored cannot bring the browser back from
+  // one: the program goes on at once. So does one the browser could not
+  // give the terminal to the shell for.
+  if (!stopsCaught || !terminalTaken || !foregroundOwned) return;
+  const pid_t holder = tcgetpgrp(STDIN_FILENO);
+  const bool programHeldIt = holder > 0 && holder != getpgrp();
+  if (programHeldIt) TakeForeground();
+  termios programModes{};
+  const bool modesKnown = tcgetattr(STDIN_FILENO, &programModes) == 0;
+  WriteAll(GiveBackModes);
+  WriteAll(LeaveAlternateScreen);
+  SetModes(original);
+  givenBack = 1;
+
+  // The whole process group, as SuspendProgram stops it; continued in the
+  // background (bg), it stops again until it is in front.
+  struct sigaction standard {};
+  struct sigaction before {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &before);
+  constexpr int MostStops = 100;  // an orphaned group is never stopped
+  for (int stop = 0; stop < MostStops && (stop == 0 || !HoldsForeground()); ++stop) {
+    kill(0, SIGTSTP);
+  }
+  sigaction(SIGTSTP, &before, nullptr);
+
+  // In front again: the program gets the terminal as it had it.
+  WriteAll(EnterAlternateScreen);
+  givenBack = 0;
+  InvalidateTerminal();
+  ShowForProgram();
+  SetModes(modesKnown ? programModes : original);
+  if (programHeldIt) GiveForeground(holder);
 }
 
 void ResumeTerminal() {
   // A program that made its own process group the foreground and ended
   // leaves the browser in the background, where changing the modes would
   // stop it: the foreground comes back first.
-  if (foregroundOwned && tcgetpgrp(STDIN_FILENO) != getpgrp()) {
-    struct sigaction ignore {};
-    struct sigaction before {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &before);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    sigaction(SIGTTOU, &before, nullptr);
-  }
+  if (foregroundOwned && tcgetpgrp(STDIN_FILENO) != getpgrp()) TakeForeground();
   handedOver = 0;
   SetModes(raw);
   WriteAll(TakeBackBytes());
