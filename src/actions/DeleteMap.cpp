@@ -38,6 +38,7 @@ void MarkSelectedCell() {
 bool DeleteWithConfirmation() {
   const std::string& entry = MapEntry(State.selectedIndex);
   std::string key;
+  bool shown = false;
   do {
     MarkSelectedCell();
     if (State.promptTicks == 0) {
@@ -54,6 +55,8 @@ bool DeleteWithConfirmation() {
     }
     State.promptTicks += 1;
     if (State.promptTicks > CyclePolls) State.promptTicks = 0;
+    if (!shown) DiscardKeysBeforeScreen();  // a y typed ahead answers nothing
+    shown = true;
     long polls = 1;
     key = PollKey(PollsUntilTurn(State.promptTicks), polls);
     // The first of the polls was counted above; the wait never passes a turn.

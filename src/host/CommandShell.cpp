@@ -11,6 +11,7 @@
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
 #include "console/drive/HostFiles.h"
+#include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"
@@ -130,6 +131,7 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
   std::vector<std::string> arguments{c.words[0]};
   for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
   const ProgramStartResult result = StartProgram(path, arguments);
+  if (result.started) DiscardKeysAfterProgram();
   if (!result.started) SayCannotRun(path, result.error);
 }
 
@@ -195,6 +197,7 @@ void RunCommand(std::string_view line) {
     if (path.empty() || !StartProgram(path, {comspec, "/C", std::string(line)}).started) {
       StopWithError("Illegal function call");
     }
+    DiscardKeysAfterProgram();
   } else {
     RunWithBuiltInInterpreter(line, ParseCommand(line));
   }

@@ -8,6 +8,7 @@
 
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
+#include "console/terminal/Keyboard.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
@@ -128,6 +129,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   if (batch) command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
   const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Discarded);
+  if (result.started) DiscardKeysAfterProgram();
   if (!result.started) SayCannotRun(dosbox, result.error);
 }
 

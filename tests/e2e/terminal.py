@@ -371,20 +371,35 @@ class StoppedEndTest(TmuxCase):
                 t.expect_restored()
 
 
+# Keys typed into the terminal while the game runs, as tmux names them.
+TYPED_DURING_THE_GAME = [
+    ("z", ["z"]),
+    ("Del then y", ["DC", "y"]),
+    ("exit and Enter", ["e", "x", "i", "t", "Enter"]),
+]
+
+
 class TypeAheadTest(TmuxCase):
-    def test_keys_typed_while_the_game_runs_act_when_the_browser_is_back(self):
-        with self.world() as t:
-            names = small_game(t, column=1)
-            started = t.root / "started"
-            write_stand_in(t, "blood", f"#!/bin/sh\n: > {shlex.quote(str(started))}\nsleep 1.5\n")
-            t.start()
-            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
-            t.type("\\")
-            t.wait_until(started.exists, "blood to start")
-            t.type("z")
-            t.wait_until(lambda: t.read("!maplist.txt") is not None,
-                         "the map list written by the z typed ahead")
-            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+    def test_keys_typed_while_the_game_runs_are_discarded_at_its_return(self):
+        for what, keys in TYPED_DURING_THE_GAME:
+            with self.subTest(what), self.world() as t:
+                names = small_game(t, column=1)
+                started = t.root / "started"
+                write_stand_in(t, "blood", f"#!/bin/sh\n: > {shlex.quote(str(started))}\nsleep 1.5\n")
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("\\")
+                t.wait_until(started.exists, "blood to start")
+                t.keys(*keys)
+                time.sleep(2)
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                self.assertTrue((t.game / "castle.map").exists(), "castle.map kept")
+                self.assertIsNone(t.read("!maplist.txt"), "no map list written")
+                self.assertEqual([r for r in t.records() if r["name"] == "mapedit"], [],
+                                 "mapedit not started")
+                t.type("z")  # a key pressed now acts
+                t.wait_until(lambda: t.read("!maplist.txt") is not None, "the map list of z")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
 
     def test_keys_typed_before_the_program_starts_act_once_it_runs(self):
         with self.world() as t:

@@ -54,7 +54,7 @@ TEST_F(DeleteMapTest, RowNineteenBlinksByPolls) {
     StartOver();
     PrepareDirectCall();
     fake::QueueIdle(ReadsPerEmptyPoll() * (c.poll - 1));
-    fake::QueueBytes("n");
+    fake::QueueTyped("n");
 
     EXPECT_FALSE(DeleteWithConfirmation());
 
@@ -83,7 +83,7 @@ TEST_F(DeleteMapTest, ALongWaitLeavesTheScreenAndTheCountOfSinglePolls) {
     } else {
       fake::QueueIdle(idle);
     }
-    fake::QueueBytes("n");
+    fake::QueueTyped("n");
     EXPECT_FALSE(DeleteWithConfirmation());
   };
   for (int idle : {0, 99, 100, 101, 399, 400, 401, 1203, 2000}) {
@@ -100,9 +100,40 @@ TEST_F(DeleteMapTest, ALongWaitLeavesTheScreenAndTheCountOfSinglePolls) {
   }
 }
 
+// Keys already typed when the prompt came (a y right behind the Del) answer
+// nothing: the first key pressed after it does.
+TEST_F(DeleteMapTest, KeysTypedBeforeThePromptDoNotAnswerIt) {
+  struct Case {
+    std::vector<std::string> ahead;
+    std::string answer;
+    bool deleted;
+  };
+  const std::vector<Case> cases = {
+      {{"y"}, "n", false},
+      {{"y", "y"}, "\x1b[B", false},
+      {{"n"}, "y", true},
+      {{"\x1b", "y"}, "N", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ahead.front() + " then " + c.answer);
+    StartOver();
+    PrepareDirectCall();
+    for (const std::string& bytes : c.ahead) fake::QueueBytes(bytes);
+    fake::QueueIdle(30);
+    fake::QueueTyped(c.answer);
+
+    EXPECT_EQ(DeleteWithConfirmation(), c.deleted);
+
+    EXPECT_EQ(Exists("ARENA.MAP"), !c.deleted);
+    if (!c.deleted) {
+      EXPECT_EQ(State.promptTicks, 31);  // the answer's poll, after the wait
+    }
+  }
+}
+
 TEST_F(DeleteMapTest, ConfirmClearsRedSavesThenDeletes) {
   PrepareDirectCall();
-  fake::QueueBytes("y");
+  fake::QueueTyped("y");
 
   EXPECT_TRUE(DeleteWithConfirmation());
 
@@ -139,7 +170,7 @@ TEST_F(DeleteMapTest, CancelKeysKeepTheMapAndRedrawThePage) {
       if (chunk.empty()) {
         fake::QueueIdle(1);
       } else {
-        fake::QueueBytes(chunk);
+        fake::QueueTyped(chunk);
       }
     }
 
@@ -161,7 +192,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   fake::QueueBytes(keys::Right);
   fake::QueueBytes(keys::Delete);
   fake::idleLimit = 50;
-  fake::QueueBytes("y");
+  fake::QueueTyped("y");
 
   EXPECT_EQ(Run(), -1);
 
@@ -181,7 +212,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
 TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
   AddMaps(1);
   fake::QueueBytes(keys::Delete);
-  fake::QueueBytes("y");
+  fake::QueueTyped("y");
 
   EXPECT_EQ(Run(), FailureStatus);
 
@@ -197,7 +228,7 @@ TEST_F(DeleteMapTest, PlainNamesReachDelAsTheNameAndNothingElseGoes) {
     WriteFile(name, "map");
     WriteFile("ZZZ.MAP", "other");
     fake::QueueBytes(keys::Delete);
-    fake::QueueBytes("y");
+    fake::QueueTyped("y");
 
     EXPECT_EQ(Run(), -1);
 

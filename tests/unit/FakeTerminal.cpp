@@ -16,6 +16,7 @@ struct Chunk {
   std::string bytes;
   int idle = 0;
   bool wake = false;
+  bool typed = false;  // only a waiting read finds it
 };
 std::deque<Chunk> script;
 int idleRun = 0;
@@ -52,6 +53,7 @@ void Reset() {
 }
 
 void QueueBytes(const std::string& bytes) { script.push_back({bytes, 0}); }
+void QueueTyped(const std::string& bytes) { script.push_back({bytes, 0, false, true}); }
 void QueueIdle(int polls) {
   if (polls > 0) script.push_back({{}, polls});
 }
@@ -101,6 +103,7 @@ std::size_t ReadScripted(char* buffer, std::size_t size, int timeoutMs) {
     script.pop_front();
     return 0;
   }
+  if (!script.empty() && script.front().typed && timeoutMs == 0) return 0;
   if (!script.empty() && script.front().idle == 0 && (budget != 0 || timeoutMs == 0)) {
     Chunk& front = script.front();
     std::size_t n = std::min(size, front.bytes.size());

@@ -17,6 +17,9 @@ struct OutOfInput {};  // the script ran dry while the program kept polling
 namespace fake {
 void Reset();
 void QueueBytes(const std::string& bytes);  // arrives as one read
+// Arrives as one read of a wait: typed once the program waits for a key, so
+// a look without waiting (a discard of the keys typed so far) misses it.
+void QueueTyped(const std::string& bytes);
 // The time of that many polls (4 ms each) passes without input. A waiting
 // read uses up as much of it as its timeout covers; bytes queued after it
 // come within the same read when the timeout reaches past it. Reads that do

@@ -54,7 +54,7 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
   CaptureScreens();
   fake::idleLimit = 50;
   fake::QueueBytes(keys::Left);
-  for (const std::string key : {"\\", "|", "e", "E"}) fake::QueueBytes(key);
+  for (const std::string key : {"\\", "|", "e", "E"}) fake::QueueTyped(key);
 
   EXPECT_EQ(Run(), -1);
 
@@ -121,8 +121,8 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
     StartOver();
     WriteFile(name, "map");
     AddStandIns();
-    fake::QueueBytes("\\");
-    fake::QueueBytes("e");
+    fake::QueueTyped("\\");
+    fake::QueueTyped("e");
 
     EXPECT_EQ(Run(), -1);
 
@@ -131,6 +131,43 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
     EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", name}));
     EXPECT_EQ(Files(), (std::set<std::string>{name, "blood", "mapedit", "test.zok"}));
     EXPECT_EQ(ReadFile(name), "map");
+  }
+}
+
+// Keys typed into the terminal while the game ran were the game's: at its
+// return they are gone, and the first key pressed after it acts (Right).
+TEST_F(QuickPlayTest, KeysTypedWhileTheGameRunsAreDiscardedAtItsReturn) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> reads;  // as the terminal hands them over
+  };
+  const std::vector<Case> cases = {
+      {"Del then y", {keys::Delete, "y"}},
+      {"Del and y in one read", {keys::Delete + "y"}},
+      {"exit and Enter", {"exit\r"}},
+      {"z", {"z"}},
+      {"Escape", {"\x1b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOver();
+    AddMaps(3);
+    AddStandIns();
+    WhileProgramRuns = [&c](const StartedProgram&) {
+      for (const std::string& bytes : c.reads) fake::QueueBytes(bytes);
+      fake::QueueTyped(keys::Right);
+    };
+    fake::idleLimit = 50;
+    fake::QueueBytes("\\");
+
+    EXPECT_EQ(Run(), -1);
+
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].arguments[0], "BLOOD");
+    for (const char* map : {"MAP0001.MAP", "MAP0002.MAP", "MAP0003.MAP"}) EXPECT_TRUE(Exists(map));
+    EXPECT_FALSE(Exists("!maplist.txt"));
+    EXPECT_EQ(State.cursorColumn, 1);
+    EXPECT_EQ(RowText(19), Padded("  Press [F1] for help"));
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 std::vector<std::string> waiting;  // keys read, not yet taken
 void (*takeChanges)() = nullptr;
+bool keysRead = false;  // a poll or a key wait has run
 
 [[noreturn]] void Break() {
   waiting.clear();
@@ -58,6 +59,7 @@ void SetIdleWake(int (*notices)(), void (*changes)()) {
 }
 
 std::string PollKey(long maxPolls, long& polls) {
+  keysRead = true;
   polls = 1;
   ReadKeys(0);
   std::string key = TakeKey();
@@ -89,7 +91,17 @@ void DiscardKeys() {
   }
 }
 
+void DiscardKeysAfterProgram() {
+  if (keysRead) DiscardKeys();
+}
+
+void DiscardKeysBeforeScreen() {
+  PresentScreen();
+  DiscardKeys();
+}
+
 std::string WaitKey() {
+  keysRead = true;
   PresentScreen();
   // A key begun before (a sequence whose rest may still come) comes first.
   ReadKeys(0);

@@ -31,6 +31,13 @@ void SetIdleWake(int (*notices)(), void (*takeChanges)());
 // The type-ahead goes, and with it what the terminal holds already: a key
 // typed before the stop's message came must not answer it.
 void DiscardKeys();
+// At the return of a program: the keys typed while it had the keyboard were
+// its keys, and a stray Del then y must not delete a map. Keys typed before
+// the browser first read keys (an interpreter's start-up listing) stay.
+void DiscardKeysAfterProgram();
+// Shows the screen as it stands and discards the keys typed so far: a
+// question is answered only by a key pressed after it appeared.
+void DiscardKeysBeforeScreen();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
 
 }  // namespace gl
