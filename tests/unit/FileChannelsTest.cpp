@@ -21,6 +21,7 @@
 #include "console/Stop.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
+#include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
@@ -481,6 +482,31 @@ TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey)
   EXPECT_EQ(Screen.column, 1);
   EXPECT_EQ(ReadFile("LEFT.TXT"), "open when the stop came\r\n");
   EXPECT_EQ(FreeChannel(), 1);
+}
+
+// Ctrl+C at "Hit any key" ends the stop as any key does: with the stop's
+// status and its screen printed back, not as the break.
+TEST_F(FileChannelsTest, CtrlCAtTheStopsKeyWaitIsAKeyAsAnyOther) {
+  struct Case {
+    std::string ahead;  // typed before the message came: discarded
+    std::string key;
+  };
+  const std::vector<Case> cases = {{"", "\x03"}, {"", "x\x03"}, {"", "\x03x"}, {"\x03", "\x03"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ahead.size());
+    StartOver();
+    if (!c.ahead.empty()) fake::QueueBytes(c.ahead);
+    fake::QueueIdle(1);
+    fake::QueueBytes(c.key);
+    EXPECT_EQ(EndStatus(DrawStatusLine), FailureStatus);
+    EXPECT_EQ(fake::printBackLine, "");
+    EXPECT_FALSE(ScreenShows("*Break*"));
+    EXPECT_TRUE(ScreenShows("Hit any key to return to system"));
+  }
+  // Elsewhere Ctrl+C is still the break.
+  fake::QueueBytes("\x03");
+  EXPECT_EQ(EndStatus([] { WaitKey(); }), 0);
+  EXPECT_EQ(fake::printBackLine, "*Break*");
 }
 
 // Under UTC the local date is the calendar day of the system clock, which

@@ -35,8 +35,7 @@ void ShowStop(std::string_view reason, void (*closeFiles)()) {
   WritePlain("Hit any key to return to system");
   PresentScreen();  // the reason is on the screen during the pause, not after it
   PauseTerminal(500);
-  DiscardKeys();
-  WaitKey();
+  WaitNewKey();
   WriteLine();
 }
 

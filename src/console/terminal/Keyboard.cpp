@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> waiting;  // keys read, not yet taken
 void (*takeChanges)() = nullptr;
-bool keysRead = false;  // a poll or a key wait has run
+bool keysRead = false;    // a poll or a key wait has run
+bool breakIsKey = false;  // the stop's key wait: the program ends there anyway
 
 [[noreturn]] void Break() {
   waiting.clear();
@@ -29,7 +30,9 @@ bool keysRead = false;  // a poll or a key wait has run
 // The break and the suspend act as soon as they are read, whatever keys wait
 // before them. Returns `came`.
 bool ActOnArrivals(bool came) {
-  if (std::find(waiting.begin(), waiting.end(), BreakKey) != waiting.end()) Break();
+  if (!breakIsKey && std::find(waiting.begin(), waiting.end(), BreakKey) != waiting.end()) {
+    Break();
+  }
   const auto end = std::remove(waiting.begin(), waiting.end(), SuspendKey);
   if (end != waiting.end()) {
     waiting.erase(end, waiting.end());
@@ -110,6 +113,15 @@ std::string WaitKey() {
     if (!key.empty()) return key;
     ReadKeys(-1);
   }
+}
+
+std::string WaitNewKey() {
+  breakIsKey = true;
+  DiscardKeys();
+  waiting.clear();  // a break among what was typed so far goes with the rest
+  std::string key = WaitKey();
+  breakIsKey = false;
+  return key;
 }
 
 }  // namespace gl

@@ -39,5 +39,9 @@ void DiscardKeysAfterProgram();
 // question is answered only by a key pressed after it appeared.
 void DiscardKeysBeforeScreen();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
+// The stop's key wait: discards the keys typed so far, then waits. Ctrl+C is
+// a key there as any other, so that the stop ends as always after it, with
+// its status and its screen printed back.
+std::string WaitNewKey();
 
 }  // namespace gl
