@@ -493,6 +493,19 @@ class GameDirectoryTest(FaultCase):
             self.assertEqual(t.read("!maplist.txt"), old_list, "!maplist.txt as before")
 
 
+    def test_a_file_size_limit_stops_as_a_full_disk_naming_the_file_nothing_left(self):
+        with self.row() as t:
+            t.make_maps([(f"M{i:03}.MAP", 10) for i in range(200)])  # a listing of 3 KB
+            t.open()
+            t.before = t.snapshot_files()
+            t.runs += 1
+            t.shell("ulimit -f 2; " + t.command_line())  # 1 KiB in blocks of 512 bytes
+            t.finish_stop("Disk full in RunWithBuiltInInterpreter, file test.zok")
+            self.assertEqual([p.name for p in t.game.iterdir() if p.name.startswith(".")], [],
+                             "nothing left beside the files")
+            self.assertFalse((t.game / "test.zok").exists(), "no test.zok")
+
+
 class ReadOnlyMapTest(FaultCase):
     def test_del_then_y_on_a_read_only_map_says_access_denied_waits_and_keeps_it(self):
         with self.row() as t:

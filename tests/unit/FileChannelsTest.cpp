@@ -250,12 +250,38 @@ TEST_F(FileChannelsTest, AWriteCutShortKeepsThePreviousFileAndLeavesNothingBesid
       const FileSizeLimit limit(10);
       screen = Stopped(c.call);
     }
-    EXPECT_NE(screen.find("Device I/O error in "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Disk full in "), std::string::npos) << screen;
     EXPECT_NE(screen.find(", file position.zok"), std::string::npos) << screen;
     EXPECT_EQ(ReadFile("position.zok"), previous);
     EXPECT_EQ(Names(), std::vector<std::string>{"position.zok"});
     EXPECT_EQ(FreeChannel(), 1);
   }
+}
+
+std::function<void()> onFileSizeSignal;
+void OnFileSizeSignal(int) { onFileSizeSignal(); }
+
+// A signal that comes while the bytes go out (here the file-size limit's,
+// raised by the write itself) finds the file beside the target still marked:
+// the end's removal takes it away.
+TEST_F(FileChannelsTest, ASignalDuringTheWriteFindsTheFileBesideMarkedForRemoval) {
+  WriteFile("test.zok", "old listing");
+  std::vector<std::string> atSignal;
+  onFileSizeSignal = [&] {
+    RemovePartialFiles();
+    atSignal = Names();
+  };
+  OpenFile(1, "test.zok", FileMode::Output);
+  WriteLine(1, std::string(100, 'n'));
+  {
+    const FileSizeLimit limit(10);
+    signal(SIGXFSZ, OnFileSizeSignal);
+    const std::string screen = Stopped([] { CloseFile(1); });
+    EXPECT_NE(screen.find("Disk full in "), std::string::npos) << screen;
+  }
+  EXPECT_EQ(atSignal, std::vector<std::string>{"test.zok"});
+  EXPECT_EQ(ReadFile("test.zok"), "old listing");
+  EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
 }
 
 // What an end by a signal calls: the files being written beside their

@@ -50,9 +50,12 @@ std::array<Channel, ChannelCount> channels;  // index 0 is never used
 
 // The names of the files being written beside their targets, in plain
 // memory that a signal handler may read: a name counts once its flag is set.
+// A channel's slot is its number; slot 0, which no channel has, holds the
+// empty file that a binary open makes for a missing one.
 constexpr std::size_t PartialNameSize = 512;
 char partialNames[ChannelCount][PartialNameSize];
 volatile std::sig_atomic_t partialSet[ChannelCount];
+constexpr int MadeEmptySlot = 0;
 
 void NotePartial(int channel, const std::string& name) {
   if (name.size() >= PartialNameSize) return;  // no name the directory holds is this long
@@ -117,7 +120,8 @@ DosError HostError(int error, FileMode mode) {
 #ifdef EDQUOT
   if (error == EDQUOT) return DosError::DiskFull;
 #endif
-  if (error == ENOSPC) return DosError::DiskFull;
+  // A file-size limit (ulimit -f) is a disk full for the one file.
+  if (error == ENOSPC || error == EFBIG) return DosError::DiskFull;
   if (error == ENXIO || error == ENODEV) return DosError::DiskNotReady;
   if (error == ENAMETOOLONG) return DosError::BadFileName;
   if (error == ENOMEM) return DosError::OutOfMemory;
@@ -179,11 +183,17 @@ HostFile CreateBeside(const std::string& target, std::string& temporary) {
 
 // Opens the target for writing: a file beside it takes the text until the
 // close. On a failure nothing is made.
-[[nodiscard]] Failure OpenForWriting(Channel& c, const std::string& host) {
+// The file beside it is noted for removal on an end by a signal in the same
+// step as it is made, under `slot`, so no signal finds it made but not noted.
+[[nodiscard]] Failure OpenForWriting(Channel& c, const std::string& host, int slot) {
   HostEntry entry;
   if (const Failure error = CheckReplaceable(host, entry)) return error;
+  HoldHostSignals();
   const HostFile fd = CreateBeside(host, c.temporary);
-  if (fd == NoHostFile) return HostError(errno, FileMode::Output);
+  const int made = errno;
+  if (fd != NoHostFile) NotePartial(slot, c.temporary);
+  ReleaseHostSignals();
+  if (fd == NoHostFile) return HostError(made, FileMode::Output);
   // Written in place the file kept its permissions; written anew it keeps them too.
   if (entry.kind == HostEntryKind::File) SetHostPermissions(fd, entry.permissions);
   c.fd = fd;
@@ -275,10 +285,9 @@ void JoinTheEnds() {
   opened.mode = mode;
   opened.name = spelled;
   if (mode == FileMode::Output) {
-    if (const Failure error = OpenForWriting(opened, HostNameFor(spelled))) return error;
+    if (const Failure error = OpenForWriting(opened, HostNameFor(spelled), channel)) return error;
     opened.open = true;
     channels[channel] = std::move(opened);
-    NotePartial(channel, channels[channel].temporary);
     return std::nullopt;
   }
 
@@ -291,8 +300,9 @@ void JoinTheEnds() {
     // A missing file is made empty, as any written file is made: a dangling
     // link in its place is replaced, never followed.
     Channel made;
-    Failure error = OpenForWriting(made, HostNameFor(spelled));
+    Failure error = OpenForWriting(made, HostNameFor(spelled), MadeEmptySlot);
     if (!error) error = Commit(made.fd, made.temporary, made.target, {});
+    partialSet[MadeEmptySlot] = 0;
     if (error) return error;
     fd = OpenForReading(HostNameFor(spelled));
   }
@@ -315,13 +325,15 @@ void JoinTheEnds() {
 
 // Closes the channel, also when the close fails.
 [[nodiscard]] Failure CloseChannel(Channel& c) {
-  partialSet[&c - channels.data()] = 0;
   Failure error;
   if (c.open && c.mode == FileMode::Output) {
     error = Commit(c.fd, c.temporary, c.target, c.data);
   } else if (c.open) {
     CloseHostFile(c.fd);
   }
+  // Only now: until the rename the file beside the target is there to go.
+  // A signal after the rename removes a name that is gone, which does nothing.
+  partialSet[&c - channels.data()] = 0;
   c = Channel{};
   return error;
 }
@@ -387,7 +399,7 @@ void CloseAllFiles() {
 }
 
 void RemovePartialFiles() {
-  for (int c = 1; c < ChannelCount; ++c) {
+  for (int c = 0; c < ChannelCount; ++c) {
     if (partialSet[c] != 0) RemoveHostFileAtOnce(partialNames[c]);
   }
 }

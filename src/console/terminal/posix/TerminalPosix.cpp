@@ -40,8 +40,8 @@ namespace {
 // the parent set to be ignored (nohup) stays ignored. ExtraEndSignals adds
 // those of this system beyond the standard ones.
 constexpr int EndSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 };
 
 constexpr std::string_view Device = "terminal";  // as the size texts call it
@@ -280,6 +280,9 @@ void InstallHandlers() {
   for (int signal : ExtraEndSignals()) {
     if (IsDefault(signal)) SetHandler(signal, OnEndSignal);
   }
+  // A write past the file-size limit (ulimit -f) then fails as on a full
+  // disk, and the stop names the file, in place of an end by the signal.
+  if (IsDefault(SIGXFSZ)) SetHandler(SIGXFSZ, SIG_IGN);
   stopsCaught = IsDefault(SIGTSTP);
   if (stopsCaught) SetHandler(SIGTSTP, OnStop);
   SetHandler(SIGCONT, OnContinue, SA_RESTART);
