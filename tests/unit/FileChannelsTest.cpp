@@ -284,6 +284,32 @@ TEST_F(FileChannelsTest, ASignalDuringTheWriteFindsTheFileBesideMarkedForRemoval
   EXPECT_EQ(Names(), std::vector<std::string>{"test.zok"});
 }
 
+// A replaced file keeps its permission bits, never a set-id or sticky bit
+// of another user's file.
+TEST_F(FileChannelsTest, AReplacedFileKeepsOnlyThePermissionBits) {
+  struct Case {
+    mode_t before, after;
+  };
+  const std::vector<Case> cases = {
+      {06777, 0777}, {04755, 0755}, {02750, 0750}, {01644, 0644}, {0640, 0640}, {0600, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before));
+    WriteFile("test.zok", "old");
+    ASSERT_EQ(chmod((dir + "/test.zok").c_str(), c.before), 0);
+    struct stat set {};
+    ASSERT_EQ(stat((dir + "/test.zok").c_str(), &set), 0);
+    if ((set.st_mode & 07777) != c.before) GTEST_SKIP() << "the file system keeps no such mode";
+    OpenFile(1, "test.zok", FileMode::Output);
+    WriteLine(1, "new");
+    CloseFile(1);
+    struct stat info {};
+    ASSERT_EQ(stat((dir + "/test.zok").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    EXPECT_EQ(info.st_uid, geteuid());
+  }
+}
+
 // What an end by a signal calls: the files being written beside their
 // targets go, and the targets stay as they were.
 TEST_F(FileChannelsTest, PartialFilesAreRemovedWhileTheTargetsStay) {

@@ -75,7 +75,9 @@ bool LookAtHostEntry(const std::string& name, HostEntry& entry) {
   } else if (S_ISREG(info.st_mode)) {
     entry.kind = HostEntryKind::File;
     entry.readOnly = HasNoWriteBit(info.st_mode);
-    entry.permissions = info.st_mode & 07777;
+    // The permission bits only: a set-id or sticky bit of another user's
+    // file must not come onto a file this user now owns.
+    entry.permissions = info.st_mode & 0777;
   } else {
     entry.kind = HostEntryKind::Other;
   }
