@@ -386,6 +386,35 @@ MAP_FAULTS = [
 ]
 
 
+class EightBitLocaleTest(FaultCase):
+    def test_in_koi8_r_no_c1_byte_reaches_the_terminal_whatever_a_name_holds(self):
+        """Fields of every byte from 0x80 to 0xFF: their glyphs that KOI8-R
+        puts between 0x80 and 0x9F (the box glyphs) go out as "?"."""
+        with self.row() as t:
+            locales = t.root / "locales"
+            locales.mkdir()
+            made = subprocess.run(["localedef", "-f", "KOI8-R", "-i", "ru_RU",
+                                   str(locales / "ru_RU.KOI8-R")], capture_output=True)
+            if made.returncode not in (0, 1) or not (locales / "ru_RU.KOI8-R").exists():
+                self.skipTest("no KOI8-R locale can be made here")
+            t.env.update(LOCPATH=str(locales), LC_ALL="ru_RU.KOI8-R")
+            fields = [b"ARENA.MAP".ljust(16)] + [bytes(range(b, b + 16)) for b in range(0x80, 0x100, 16)]
+            head = b"Directory of C:\\.\r\n"
+            t.make_maps([("ARENA.MAP", 700)])
+            t.write_position(0, 0, 0)
+            t.use_interpreter(head + b"".join(fields) + b"\r\n" * 50)
+            t.open()
+            sent = t.root / "sent.bin"
+            t.tmux("pipe-pane", "-o", f"cat > {shlex.quote(str(sent))}")
+            t.start()
+            t.wait_for(lambda s: s.find("Maps found"), "the status line")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+            t.wait_until(lambda: sent.exists() and b"EXIT1=0" in sent.read_bytes(), "the output")
+            c1 = sorted({b for b in sent.read_bytes() if 0x80 <= b <= 0x9F})
+            self.assertEqual(c1, [], "C1 bytes sent")
+
+
 class MapFileTest(FaultCase):
     def test_0_bytes_shows_size_1_kb(self):
         with self.row() as t:

@@ -272,6 +272,68 @@ while :; do sleep 0.05; done
                 self.assertFalse(t.alternate_screen(), "back on the main screen")
 
 
+def blocking(pid, fd):
+    flags = next(line for line in Path(f"/proc/{pid}/fdinfo/{fd}").read_text().splitlines()
+                 if line.startswith("flags:"))
+    return int(flags.split()[1], 8) & os.O_NONBLOCK == 0
+
+
+class NonBlockingTest(TmuxCase):
+    def test_a_game_that_leaves_the_terminal_non_blocking_the_browser_makes_it_blocking(self):
+        with self.world() as t:
+            names = small_game(t, column=1)
+            write_stand_in(t, "blood", f"""#!{sys.executable}
+import fcntl, os
+for fd in (0, 1):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+open({str(t.root / 'started')!r}, 'w').close()
+""")
+            t.start()
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            pid = t.program_pid()
+            t.type("\\")
+            t.wait_until((t.root / "started").exists, "blood to start")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            for fd in (0, 1):
+                self.assertTrue(blocking(pid, fd), f"descriptor {fd} blocking again")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+    @slow
+    def test_frames_to_a_non_blocking_terminal_that_fills_up_go_out_whole(self):
+        """The terminal is non-blocking from the start; while tmux reads
+        nothing, resizes ask for whole repaints that fill its buffer."""
+        with self.world() as t:
+            names = small_game(t, column=1)
+            wrapper = t.bin / "nonblocking"
+            wrapper.write_text(f"""#!{sys.executable}
+import fcntl, os, sys
+fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execv(sys.argv[1], sys.argv[1:])
+""")
+            wrapper.chmod(0o755)
+            t.open()
+            t.runs += 1
+            t.shell(f'nonblocking "$GL"; echo EXIT{t.runs}=$?')
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            pid = t.program_pid()
+            server = int(t.tmux("display", "-p", "#{pid}").strip())
+            os.kill(server, signal.SIGSTOP)
+            try:
+                for _ in range(40):
+                    os.kill(pid, signal.SIGWINCH)
+                    time.sleep(0.02)
+            finally:
+                os.kill(server, signal.SIGCONT)
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            # Once the terminal has taken all: a frame cut short would stay so.
+            t.eventually(lambda s: (expect_grid(s, names, 0), expect_hint(s)), "the whole page")
+            t.keys("Right")
+            t.browser(1, 1, 3, 2, 0, True, SMALL_KB[names[2]])
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+
 # How a game is stopped while the browser waits for it.
 GAME_STOPS = [
     ("Ctrl+Z", lambda t, child: t.keys("C-z")),
@@ -464,6 +526,33 @@ class TerminalTypeTest(TmuxCase):
             small_game(t)
             t.open()
             start_line(t, self.own_entry(t, 8, True) + "TERM=testterm ")
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+    def test_a_terminfo_entry_that_is_no_small_regular_file_counts_as_none(self):
+        """Taken as a terminal without an entry (an ANSI one): the page comes
+        at once, and nothing is read from a FIFO or a device."""
+        makers = [
+            ("a FIFO", lambda path: os.mkfifo(path)),
+            ("a link to /dev/zero", lambda path: path.symlink_to("/dev/zero")),
+        ]
+        for what, make in makers:
+            with self.subTest(what), self.world() as t:
+                small_game(t)
+                directory = t.root / "terminfo" / "t"
+                directory.mkdir(parents=True)
+                make(directory / "testterm")
+                t.open()
+                start_line(t, f"TERMINFO={shlex.quote(str(t.root / 'terminfo'))} TERM=testterm ")
+                t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+                t.keys("Escape")
+                self.assertEqual(t.wait_exit(), 0, "exit status")
+
+    def test_a_terminal_that_reports_0x0_is_taken_as_one_of_unknown_size(self):
+        with self.world() as t:
+            small_game(t)
+            start_line(t, "stty rows 0 cols 0; ")
             t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
             t.keys("Escape")
             self.assertEqual(t.wait_exit(), 0, "exit status")

@@ -1,5 +1,6 @@
 // The real terminal: the 80x25 cells mirrored to the top-left of its alternate
 // screen with the frame diff, and one restore that every way out runs.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -65,11 +66,18 @@ char printBack[PrintBackCapacity];
 
 PresentState present;
 
+// A terminal left non-blocking (by a program, or by whoever started the
+// browser) takes the rest of a frame once it can: a frame cut short would
+// leave the screen half one page, half another. Async-signal-safe.
 void WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd writable{STDOUT_FILENO, POLLOUT, 0};
+        if (::poll(&writable, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return;  // the terminal is gone; nothing is left to show things on
     }
     data += n;
@@ -296,9 +304,12 @@ void InstallHandlers() {
   std::exit(1);
 }
 
+// A terminal that reports 0x0 (a serial line, a pseudo-terminal nobody sized)
+// does not know its size: the page is drawn as on any other.
 std::optional<TerminalSize> SizeNow() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  if (size.ws_col == 0 && size.ws_row == 0) return std::nullopt;
   return TerminalSize{size.ws_col, size.ws_row};
 }
 
@@ -467,7 +478,20 @@ void StopWithProgram() {
   if (programHeldIt) GiveForeground(holder);
 }
 
+namespace {
+
+// A program may leave the terminal non-blocking, which the shell after the
+// browser does not expect either.
+void MakeBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
 void ResumeTerminal() {
+  MakeBlocking(STDIN_FILENO);
+  MakeBlocking(STDOUT_FILENO);
   // A program that made its own process group the foreground and ended
   // leaves the browser in the background, where changing the modes would
   // stop it: the foreground comes back first.

@@ -2,6 +2,11 @@
 // TERMINFO, ~/.terminfo, TERMINFO_DIRS (an empty part for the defaults), the defaults.
 #include "console/terminal/posix/TerminfoFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -12,14 +17,31 @@ namespace gl {
 
 namespace {
 
+// ncurses' own bound for a compiled entry, in its extended format.
+constexpr off_t LargestTerminfoEntry = 32768;
+
+// Only a regular file of an entry's size is read: a FIFO would hang the
+// start, a link to a device would be read for ever.
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
   std::string bytes;
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
-  std::fclose(f);
+  bool whole =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= LargestTerminfoEntry;
+  if (whole) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    whole = done == bytes.size();
+  }
+  close(fd);
+  if (!whole) return std::nullopt;
   return bytes;
 }
 
