@@ -334,6 +334,45 @@ os.execv(sys.argv[1], sys.argv[1:])
             self.assertEqual(t.wait_exit(), 0, "exit status")
 
 
+def send_bytes(t, data):
+    t.tmux("send-keys", "-H", *[f"{b:02x}" for b in data])
+
+
+# Alt chords as terminals send them: ESC and what the key sends.
+ALT_CHORDS = [
+    ("Alt+Backspace", lambda t: t.keys("M-BSpace")),
+    ("Alt+Enter", lambda t: t.keys("M-Enter")),
+    ("Alt+Tab", lambda t: t.keys("M-Tab")),
+    ("Alt+e acute", lambda t: send_bytes(t, b"\x1b" + "\u00e9".encode())),
+    ("rxvt's Alt+Right", lambda t: send_bytes(t, b"\x1b\x1b[C")),
+]
+
+
+class KeyTest(TmuxCase):
+    def test_alt_chords_are_dropped_and_a_slow_arrow_is_one_key(self):
+        with self.world() as t:
+            names = start_small(t)
+            pid = t.program_pid()
+            for what, chord in ALT_CHORDS:
+                chord(t)
+                time.sleep(0.3)
+                self.assertFalse(ended(pid), f"{what}: the browser still runs")
+                t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
+            # A slow link: the arrow's bytes 40 ms apart. Each byte takes a
+            # tmux command, which a busy machine may slow past the wait.
+            sent = []
+            for byte in b"\x1b[C":
+                sent.append(time.monotonic())
+                send_bytes(t, bytes([byte]))
+                time.sleep(0.04)
+            if max(b - a for a, b in zip(sent, sent[1:])) > 0.09:
+                self.skipTest("tmux took too long between the bytes of the arrow")
+            self.assertFalse(ended(pid), "an arrow of bytes 40 ms apart: the browser still runs")
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+
 # How a game is stopped while the browser waits for it.
 GAME_STOPS = [
     ("Ctrl+Z", lambda t, child: t.keys("C-z")),

@@ -70,6 +70,40 @@ TEST(KeyDecoderTest, EscapeAloneOnlyOnceNoMoreBytesCome) {
   EXPECT_EQ(DecodeAll("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
 }
 
+// Alt sends ESC and what the key sends: the chord goes whole, nothing of it
+// is Escape (which quits), and the key after it is read.
+TEST(KeyDecoderTest, AltChordsAreDroppedWholeNeverEscape) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"Alt+a",
+       "\x1b"
+       "a"},
+      {"Alt+Backspace", "\x1b\x7f"},
+      {"Alt+Backspace as BS", "\x1b\x08"},
+      {"Alt+Enter", "\x1b\r"},
+      {"Alt+Tab", "\x1b\t"},
+      {"Alt+e acute", "\x1b\xc3\xa9"},
+      {"Alt+euro sign", "\x1b\xe2\x82\xac"},
+      {"rxvt's Alt+Up", "\x1b\x1b[A"},
+      {"rxvt's Alt+Delete", "\x1b\x1b[3~"},
+      {"Alt+Up in SS3", "\x1b\x1bOA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeAll(c.bytes + "x"), std::vector<std::string>{"x"});
+    const DecodedKey whole = DecodeKey(c.bytes, false);
+    EXPECT_EQ(whole.key, "");
+    EXPECT_EQ(whole.used, c.bytes.size());
+  }
+  // The rest of a chord may still be on its way.
+  for (std::string part : {"\x1b\xc3", "\x1b\xe2\x82", "\x1b\x1b[", "\x1b\x1b[3"}) {
+    EXPECT_EQ(DecodeKey(part, false).used, 0u);
+  }
+}
+
 TEST(KeyDecoderTest, IncompleteSequencesAskForMore) {
   for (std::string bytes : {"\x1b[", "\x1bO", "\x1b[1", "\x1b[1;", "\x1b[1;5", "\x1b[1", "\x1b[[",
                             "\x1b[11", "\xc3", "\xe2\x82"}) {
@@ -163,11 +197,11 @@ TEST(KeyDecoderTest, ReadsBecomeKeysAndAnOpenSequenceWaitsOnlyWithNothingBeforeI
   };
   const std::vector<Case> cases = {
       {"one read, two keys", {"p\x1b[6~"}, {"p", Ext(81)}, {0}, ""},
-      {"a sequence split over three reads", {"\x1b", "[", "A"}, {Ext(72)}, {0, 25, 25}, ""},
-      {"a lone Escape after the wait", {"\x1b", ""}, {"\x1b"}, {0, 25}, ""},
+      {"a sequence split over three reads", {"\x1b", "[", "A"}, {Ext(72)}, {0, 100, 100}, ""},
+      {"a lone Escape after the wait", {"\x1b", ""}, {"\x1b"}, {0, 100}, ""},
       {"an open sequence behind a key waits for the next call", {"a\x1b["}, {"a"}, {0}, "\x1b["},
       {"Ctrl+C anywhere in a read is the break alone", {"ab\x03z"}, {"\x03"}, {0}, ""},
-      {"Ctrl+C during the wait drops the sequence", {"\x1b[", "\x03"}, {"\x03"}, {0, 25}, ""},
+      {"Ctrl+C during the wait drops the sequence", {"\x1b[", "\x03"}, {"\x03"}, {0, 100}, ""},
       {"Ctrl+Z comes out after the keys", {"a\x1a\x1b[B"}, {"a", Ext(80), "\x1a"}, {0}, ""},
       {"nothing came", {""}, {}, {0}, ""},
   };
@@ -192,7 +226,7 @@ TEST(KeyDecoderTest, TheHeldSequenceEndsOnceTheKeysBeforeItAreTaken) {
   keys.clear();  // taken
   EXPECT_FALSE(ReadKeysFromBytes(bytes, keys, 0, reads.Reader()));
   EXPECT_EQ(keys, std::vector<std::string>{Ext(72)});
-  EXPECT_EQ(reads.timeouts, (std::vector<int>{0, 0, 25}));
+  EXPECT_EQ(reads.timeouts, (std::vector<int>{0, 0, 100}));
 }
 
 TEST(KeyDecoderTest, DiscardDropsTheHeldBytesAndTheReadButNotTheBreakOrSuspend) {

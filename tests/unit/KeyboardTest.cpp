@@ -141,6 +141,30 @@ TEST_F(KeyboardTest, EscapeAloneIsTheKey27) {
   EXPECT_EQ(PollKey(), "");
 }
 
+// A slow link: the bytes of an arrow key up to about 100 ms apart are still
+// the arrow; an Escape with nothing after it for longer is the key.
+TEST_F(KeyboardTest, ASequenceWithGapsOfUpTo100MsIsOneKey) {
+  for (int gap : {1, 10, 20, 24}) {  // polls of 4 ms
+    SCOPED_TRACE(std::to_string(gap * 4) + " ms");
+    fake::Reset();
+    fake::QueueBytes("\x1b");
+    fake::QueueIdle(gap);
+    fake::QueueBytes("[");
+    fake::QueueIdle(gap);
+    fake::QueueBytes("A");
+    EXPECT_EQ(PollKey(), Up);
+    EXPECT_EQ(PollKey(), "");
+  }
+  fake::Reset();
+  fake::QueueBytes("\x1b");
+  fake::QueueIdle(30);
+  fake::QueueBytes("x");
+  EXPECT_EQ(PollKey(), "\x1b");
+  std::string next;
+  for (int poll = 0; poll < 10 && next.empty(); ++poll) next = PollKey();
+  EXPECT_EQ(next, "x");
+}
+
 TEST_F(KeyboardTest, ASequenceSplitAcrossReadsIsOneKey) {
   fake::QueueBytes("\x1b");
   fake::QueueBytes("[");

@@ -128,10 +128,16 @@ DecodedKey DecodeEscape(std::string_view p, bool complete) {
   const unsigned char next = static_cast<unsigned char>(p[1]);
   if (next == '[') return DecodeCsi(p, complete);
   if (next == 'O') return DecodeSs3(p, complete);
-  // Alt with a printable key sends ESC and the key; it has no text here.
-  if (next >= 0x20 && next <= 0x7E) return Dropped(2);
-  // Before another escape or a control byte the Escape stood alone.
-  return {std::string(EscapeKey), 1};
+  // Two Escapes and nothing after them: two presses of the key.
+  if (next == EscapeKey[0] && p.size() == 2) {
+    return complete ? DecodedKey{std::string(EscapeKey), 1} : Dropped(0);
+  }
+  // Alt with a key sends ESC and what the key sends (Alt+Backspace ESC DEL,
+  // rxvt's Alt+Up ESC ESC [ A, Alt with a key beyond ASCII ESC and its
+  // UTF-8): a chord, which has no key here. It goes whole, and is never
+  // read as Escape, which quits.
+  const DecodedKey chord = DecodeKey(p.substr(1), complete);
+  return Dropped(chord.used == 0 ? 0 : chord.used + 1);
 }
 
 // Text beyond ASCII has no key of its own; its bytes are used up whole.

@@ -18,8 +18,10 @@ struct DecodedKey {
 // `complete`: no more bytes are coming soon, so a lone Escape is the key.
 DecodedKey DecodeKey(std::string_view pending, bool complete);
 
-// How long the rest of a key sequence may take to come.
-constexpr int SequenceWaitMs = 25;
+// How long the rest of a key sequence may take to come: a lone Escape is
+// told from one by this wait, so a sequence split over a slow link is still
+// one key.
+constexpr int SequenceWaitMs = 100;
 
 // Terminal bytes as reads bring them in: the start of a key that a read cut
 // off waits here for the next.
