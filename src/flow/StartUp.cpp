@@ -13,10 +13,24 @@
 
 namespace gl {
 
+namespace {
+
+// Only a map's file shows on the screen.
+IdleChange TakeIdleChanges() {
+  switch (TakeDirectoryChanges()) {
+    case DirectoryChange::None: return IdleChange::None;
+    case DirectoryChange::OtherFiles: return IdleChange::Unshown;
+    case DirectoryChange::MapFiles: return IdleChange::Shown;
+  }
+  return IdleChange::Shown;
+}
+
+}  // namespace
+
 void StartUp() {
   // A change of the directory's files ends the idle waits, so that a map
   // that grows shows its new size at once.
-  SetIdleWake(DirectoryChangeNotices, TakeDirectoryChanges);
+  SetIdleWake(DirectoryChangeNotices, TakeIdleChanges);
   ClearScreen();
   RunCommand("echo bla>!bla.bla");
   RunCommand("del !bla.bla");

@@ -386,6 +386,44 @@ MAP_FAULTS = [
 ]
 
 
+def cpu_seconds(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().split(")")[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# Writers that keep a file of the game directory busy, as a shell runs them.
+BUSY_WRITERS = [
+    ("a growing log", "while :; do echo line >> game.log; done"),
+    ("dd", "dd if=/dev/zero of=dump.bin bs=4k count=10000000 2>/dev/null"),
+    ("a file rewritten", "while :; do echo state > state.txt; done"),
+]
+
+
+class BusyDirectoryTest(FaultCase):
+    @slow
+    def test_a_file_being_written_costs_the_idle_browser_almost_nothing(self):
+        """At most 1 % of a core while another file of the directory is being
+        written; a map that grows meanwhile still shows its new size."""
+        for what, writer in BUSY_WRITERS:
+            with self.subTest(what), self.world() as t:
+                names = start_small(t, column=1)
+                pid = t.program_pid()
+                busy = subprocess.Popen(["sh", "-c", writer], cwd=t.game)
+                try:
+                    time.sleep(0.5)
+                    before, started = cpu_seconds(pid), time.monotonic()
+                    time.sleep(3)
+                    share = (cpu_seconds(pid) - before) / (time.monotonic() - started)
+                    (t.game / "castle.map").write_bytes(b"\0" * 50000)
+                    t.browser(1, 1, 3, 1, 0, True, 49)
+                finally:
+                    busy.kill()
+                    busy.wait()
+                self.assertLessEqual(share, 0.01, f"share of a core while {what} is written")
+                t.keys("Escape")
+                self.assertEqual(t.wait_exit(), 0, "exit status")
+
+
 class EightBitLocaleTest(FaultCase):
     def test_in_koi8_r_no_c1_byte_reaches_the_terminal_whatever_a_name_holds(self):
         """Fields of every byte from 0x80 to 0xFF: their glyphs that KOI8-R

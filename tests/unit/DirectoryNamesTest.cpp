@@ -130,6 +130,58 @@ TEST_F(DirectoryNamesTest, WritesAndNewEntriesWakeTheNotices) {
 }
 #endif
 
+#ifndef _WIN32
+// Only a change to a map's file may show on the screen: the idle wait goes
+// on through the writes of a log, whatever their number.
+TEST_F(DirectoryNamesTest, ChangesTellMapsFromOtherFiles) {
+  // A directory of its own: the fixture's may have the identity of one that
+  // an earlier test watched until it was removed.
+  fs::create_directory("own");
+  fs::current_path("own");
+  std::ofstream("CASTLE.MAP") << "m";
+  std::ofstream("game.log").close();
+  CurrentDirectoryNames();
+  if (DirectoryChangeNotices() < 0) GTEST_SKIP() << "no change notices on this file system";
+  TakeDirectoryChanges();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    DirectoryChange seen;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, DirectoryChange::None},
+      {"a log written 1000 times",
+       [] {
+         for (int i = 0; i < 1000; ++i) std::ofstream("game.log", std::ios::app) << "line\n";
+       },
+       DirectoryChange::OtherFiles},
+      {"a new file that is no map", [] { std::ofstream("notes.txt").close(); },
+       DirectoryChange::OtherFiles},
+      {"a map written", [] { std::ofstream("CASTLE.MAP", std::ios::app) << "more"; },
+       DirectoryChange::MapFiles},
+      {"a map in lower case made", [] { std::ofstream("arena.map").close(); },
+       DirectoryChange::MapFiles},
+      {"a map removed", [] { fs::remove("arena.map"); }, DirectoryChange::MapFiles},
+      {"a map renamed away", [] { fs::rename("CASTLE.MAP", "castle.bak"); },
+       DirectoryChange::MapFiles},
+      {"a log and a map",
+       [] {
+         std::ofstream("game.log", std::ios::app) << "line\n";
+         std::ofstream("castle.bak", std::ios::app) << "x";
+         fs::rename("castle.bak", "Castle.Map");
+       },
+       DirectoryChange::MapFiles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(TakeDirectoryChanges(), c.seen);
+    EXPECT_EQ(TakeDirectoryChanges(), DirectoryChange::None);
+  }
+  fs::current_path(dir);
+}
+#endif
+
 TEST_F(DirectoryNamesTest, AnotherDirectoryHasItsOwnNames) {
   WriteFile("OUTER.MAP", "m");
   fs::create_directory("inner");

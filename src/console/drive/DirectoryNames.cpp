@@ -6,7 +6,9 @@
 #include "console/drive/DirectoryNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "console/drive/DirectoryNotices.h"
 #include "console/drive/HostFiles.h"
@@ -85,16 +87,35 @@ void WatchWrites() {
   watchesWrites = NoticeDirectoryWrites();
 }
 
+// Only a map's file shows on the screen (the selected one's size, or the
+// stop when it goes); any name that a map could be listed under counts.
+bool IsMapName(const std::string& name) {
+  constexpr std::string_view Extension = ".map";
+  if (name.size() < Extension.size()) return false;
+  const std::string_view end = std::string_view(name).substr(name.size() - Extension.size());
+  for (std::size_t i = 0; i < Extension.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(end[i])) != Extension[i]) return false;
+  }
+  return true;
+}
+
 // Applies the waiting notices in the order of the changes: a name's last
 // notice decides whether it is there, so notices of changes that the reading
 // of the names already saw do no harm.
-void TakeNotices() {
+//
+// Returns what they were about, for the idle wait.
+DirectoryChange TakeNotices() {
   taken.clear();
   if (!TakeDirectoryNotices(taken)) {
     Unwatch();
-    return;
+    return DirectoryChange::MapFiles;  // whatever happened may show
   }
+  DirectoryChange change = DirectoryChange::None;
   for (const DirectoryNotice& n : taken) {
+    if (change != DirectoryChange::MapFiles) {
+      change = n.kind == NoticeKind::Lost || IsMapName(n.name) ? DirectoryChange::MapFiles
+                                                               : DirectoryChange::OtherFiles;
+    }
     if (n.kind == NoticeKind::Lost) current = false;
     if (!current) continue;
     const auto place = std::lower_bound(names.begin(), names.end(), n.name);
@@ -102,6 +123,7 @@ void TakeNotices() {
     if (n.kind == NoticeKind::Added && !there) names.insert(place, n.name);
     if (n.kind == NoticeKind::Removed && there) names.erase(place);
   }
+  return change;
 }
 
 }  // namespace
@@ -129,8 +151,6 @@ int DirectoryChangeNotices() {
   return watching ? DirectoryNoticeWake() : -1;
 }
 
-void TakeDirectoryChanges() {
-  if (watching) TakeNotices();
-}
+DirectoryChange TakeDirectoryChanges() { return watching ? TakeNotices() : DirectoryChange::None; }
 
 }  // namespace gl

@@ -15,7 +15,10 @@ const std::vector<std::string>& CurrentDirectoryNames();
 // contents of its files change, or -1 where no such notices are had; an idle
 // wait watches it, so that a map that grows shows its new size at once.
 int DirectoryChangeNotices();
+// What the notices taken were about: none came; only files that are no maps
+// (a log being written); or a map, or notices lost, which may show.
+enum class DirectoryChange { None, OtherFiles, MapFiles };
 // Takes the waiting notices off that descriptor (the names stay up to date).
-void TakeDirectoryChanges();
+DirectoryChange TakeDirectoryChanges();
 
 }  // namespace gl

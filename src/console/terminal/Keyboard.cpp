@@ -16,7 +16,7 @@ namespace gl {
 namespace {
 
 std::vector<std::string> waiting;  // keys read, not yet taken
-void (*takeChanges)() = nullptr;
+IdleChange (*takeChanges)() = nullptr;
 bool keysRead = false;    // a poll or a key wait has run
 bool breakIsKey = false;  // the stop's key wait: the program ends there anyway
 
@@ -54,9 +54,46 @@ std::string TakeKey() {
   return key;
 }
 
+// A directory being written to (a growing log) sends notices by the
+// thousand a second. After some were taken, the next are left to gather for
+// this long, which the kernel merges meanwhile, and only those that may show
+// end the wait: so such a directory costs a few wake-ups a second, and a map
+// that grows still shows its new size within this time.
+constexpr long long NoticeGapMs = 50;
+bool noticesTaken = false;
+long long noticesTakenAt = 0;
+
+IdleChange TakeChanges() { return takeChanges != nullptr ? takeChanges() : IdleChange::None; }
+
+// Waits for input until `end` (-1: no end), or until a change of the
+// directory may show on the screen.
+void WaitForKeyOrChange(long long end) {
+  for (;;) {
+    const long long now = TerminalClockMs();
+    if (end >= 0 && now >= end) {
+      TakeChanges();
+      return;
+    }
+    const int left = end >= 0 ? static_cast<int>(end - now) : -1;
+    if (noticesTaken && now < noticesTakenAt + NoticeGapMs) {
+      const long long gapEnd = noticesTakenAt + NoticeGapMs;
+      const int gap = static_cast<int>(gapEnd - now);
+      if (ReadKeys(left < 0 ? gap : std::min(gap, left))) return;
+      if (TerminalClockMs() < std::min(gapEnd, end < 0 ? gapEnd : end)) return;  // woken
+      continue;
+    }
+    if (ReadKeys(left, true)) return;
+    const IdleChange change = TakeChanges();
+    if (change == IdleChange::None) return;  // the wait's end, or a wake without notices
+    noticesTaken = true;
+    noticesTakenAt = TerminalClockMs();
+    if (change == IdleChange::Shown) return;
+  }
+}
+
 }  // namespace
 
-void SetIdleWake(int (*notices)(), void (*changes)()) {
+void SetIdleWake(int (*notices)(), IdleChange (*changes)()) {
   SetTerminalWake(notices);
   takeChanges = changes;
 }
@@ -75,11 +112,10 @@ std::string PollKey(long maxPolls, long& polls) {
   const bool bounded = maxPolls != NothingDue;
   const long most = bounded ? std::clamp(maxPolls, 1L, Longest) : Longest;
   const long long start = TerminalClockMs();
-  const bool came = ReadKeys(bounded ? static_cast<int>(most * PollMs) : -1, true);
+  WaitForKeyOrChange(bounded ? start + most * PollMs : -1);
   // The poll in which the wait ended: a key after 5 ms came in the second.
   const long long waited = std::max(0LL, TerminalClockMs() - start);
   polls = static_cast<long>(std::min<long long>(waited / PollMs + 1, most));
-  if (!came && takeChanges != nullptr) takeChanges();
   return TakeKey();
 }
 

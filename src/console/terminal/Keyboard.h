@@ -26,7 +26,11 @@ std::string PollKey();  // one poll: a wait of at most 4 ms
 // gives at each idle wait a descriptor that becomes readable when the
 // directory's files change (-1: none), and `takeChanges` takes those changes
 // in after a wait that ended without a key.
-void SetIdleWake(int (*notices)(), void (*takeChanges)());
+// What the changes taken in were about: none came; only things that do not
+// show (a log of the directory being written), after which the wait goes on;
+// or something that may show (a map's file), which ends it.
+enum class IdleChange { None, Unshown, Shown };
+void SetIdleWake(int (*notices)(), IdleChange (*takeChanges)());
 
 // The type-ahead goes, and with it what the terminal holds already: a key
 // typed before the stop's message came must not answer it.
