@@ -279,6 +279,8 @@ class ActionTest(WineCase):
                 self.assertEqual(records[-1]["line"].partition(" ")[2], f"-map {name}",
                                  "the command line")
                 t.leave_standin()
+                # Keys typed before the browser is back were the game's.
+                t.browser(1, 1, 2, cell, 0, True, 1)
             self.assertEqual(sorted(os.listdir(t.bin)), ["blood.exe", "mapedit.exe"],
                              "the stand-in directory")
 

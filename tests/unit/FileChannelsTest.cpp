@@ -265,6 +265,7 @@ void OnFileSizeSignal(int) { onFileSizeSignal(); }
 // raised by the write itself) finds the file beside the target still marked:
 // the end's removal takes it away.
 TEST_F(FileChannelsTest, ASignalDuringTheWriteFindsTheFileBesideMarkedForRemoval) {
+  REQUIRE_POSIX_HOST("a file size limit");
   WriteFile("test.zok", "old listing");
   std::vector<std::string> atSignal;
   onFileSizeSignal = [&] {
@@ -287,6 +288,7 @@ TEST_F(FileChannelsTest, ASignalDuringTheWriteFindsTheFileBesideMarkedForRemoval
 // A replaced file keeps its permission bits, never a set-id or sticky bit
 // of another user's file.
 TEST_F(FileChannelsTest, AReplacedFileKeepsOnlyThePermissionBits) {
+  REQUIRE_POSIX_HOST("set-id and sticky permission bits");
   struct Case {
     mode_t before, after;
   };

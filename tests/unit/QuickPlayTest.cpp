@@ -137,6 +137,7 @@ TEST_F(QuickPlayTest, PlainNamesReachBloodAndMapeditAsTheName) {
 // Keys typed into the terminal while the game ran were the game's: at its
 // return they are gone, and the first key pressed after it acts (Right).
 TEST_F(QuickPlayTest, KeysTypedWhileTheGameRunsAreDiscardedAtItsReturn) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string what;
     std::vector<std::string> reads;  // as the terminal hands them over
