@@ -323,6 +323,22 @@ class ListingTest(FaultCase):
             self.assertEqual(t.wait_exit(), 1, "exit status: a failure")
             self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
 
+    def test_keys_typed_while_comspec_lists_the_directory_at_the_start_still_act(self):
+        """Programs run before the browser first reads keys: what was typed
+        meanwhile is not the game's, and acts once the page is up."""
+        with self.row(allowed={"!maplist.txt"}) as t:
+            t.make_maps([("ARENA.MAP", 700)])
+            t.use_interpreter(b"Directory of C:\\.\r\n" + entry("ARENA.MAP").encode()
+                              + b"\n" + b" " * 100 + b"\r\n")
+            t.comspec.write_text(t.comspec.read_text().replace("dir*) ", "dir*) sleep 1; "))
+            t.write_position(0, 0, 0)
+            t.start()
+            time.sleep(0.4)
+            t.type("z")
+            t.wait_until(lambda: t.read("!maplist.txt") is not None,
+                         "the map list of the z typed during the listing")
+            t.escape_to_banner()
+
     def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
         with self.row() as t:
             t.make_maps([("ARENA.MAP", 700)])
