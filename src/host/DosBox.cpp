@@ -19,7 +19,11 @@ namespace {
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-bool InCurrentDirectory(const std::string& path) { return path.rfind("./", 0) == 0; }
+// A PATH entry of "./tools" or "tools" is found as "./tools/NAME": not in
+// the game directory, whose drive C: would not hold it.
+bool InCurrentDirectory(const std::string& path) {
+  return HostDirectoryOf(path) == HostCurrentDirectory();
+}
 
 // DOSBox is a host program and is found the host's way: on PATH only, by its
 // exact name.
@@ -100,7 +104,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   }
 
   const std::string game = HostCurrentDirectory();
-  const std::string home = InCurrentDirectory(path) ? game : HostDirectoryOf(path);
+  const std::string home = HostDirectoryOf(path);
   if (game.find('"') != std::string::npos || home.find('"') != std::string::npos) {
     WaitAfterMessage({"DOSBox cannot mount a directory whose path holds a double quote.",
                       "Move the game to a directory without one and try again."});
@@ -120,7 +124,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   // fail, and the game would start on the wrong directory.
   std::vector<std::string> arguments{"dosbox", "-c", "mount -u c", "-c", MountCommand('c', game)};
   std::string command(line.substr(std::min(line.find_first_not_of(' '), line.size())));
-  if (!InCurrentDirectory(path)) {
+  if (home != game) {
     arguments.insert(arguments.end(), {"-c", "mount -u d", "-c", MountCommand('d', home)});
     command = "D:\\" + command;
   }

@@ -102,6 +102,50 @@ TEST_F(DosProgramTest, ADosProgramOnPathIsMountedAsDriveD) {
                                 "c:", "-c", "D:\\blood -ini zok!temp.ini", "-c", "exit"}));
 }
 
+// A relative PATH entry names a directory of the game directory, which
+// drive C: does not reach: DOSBox mounts it as drive D: by its full path.
+TEST_F(DosProgramTest, ARelativePathEntryIsMountedByItsFullPath) {
+  AddDosBox();
+  fs::create_directory(dir + "/tools");
+  WriteFile("tools/BLOOD.EXE", "MZ");
+  fs::create_directory(dir + "/game");
+  fs::current_path(dir + "/game");
+  const std::string game = dir + "/game";
+  const std::string dDrive = "mount d \"" + dir + "/tools\"";
+  for (const std::string entry : {"../tools", "./../tools", "../tools/", "../game/../tools"}) {
+    SCOPED_TRACE(entry);
+    setenv("PATH", (bin + ":" + entry).c_str(), 1);
+    StartedPrograms.clear();
+    RunCommand("blood -ini zok!temp.ini");
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(
+        StartedPrograms[0].arguments,
+        (std::vector<std::string>{"dosbox", "-c", "mount -u c", "-c", "mount c \"" + game + "\"",
+                                  "-c", "mount -u d", "-c", dDrive, "-c", "c:", "-c",
+                                  "D:\\blood -ini zok!temp.ini", "-c", "exit"}));
+  }
+  // Inside the game directory, "./tools" and "tools" are no drive C: either.
+  fs::create_directory(game + "/tools");
+  WriteFile("game/tools/BLOOD.EXE", "MZ");
+  for (const std::string entry : {"./tools", "tools", "tools/.", ".//tools"}) {
+    SCOPED_TRACE(entry);
+    setenv("PATH", (bin + ":" + entry).c_str(), 1);
+    StartedPrograms.clear();
+    RunCommand("blood -ini zok!temp.ini");
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    ASSERT_EQ(StartedPrograms[0].arguments.size(), 15u);
+    EXPECT_EQ(StartedPrograms[0].arguments[8], "mount d \"" + game + "/tools\"");
+    EXPECT_EQ(StartedPrograms[0].arguments[12], "D:\\blood -ini zok!temp.ini");
+  }
+  // "." and "./" are the game directory itself.
+  WriteFile("game/BLOOD.EXE", "MZ");
+  setenv("PATH", (bin + ":./").c_str(), 1);
+  StartedPrograms.clear();
+  RunCommand("blood -ini zok!temp.ini");
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].arguments, DosBoxVector(game, "blood -ini zok!temp.ini"));
+}
+
 TEST_F(DosProgramTest, HostProgramsAndWrappersStillStartDirectly) {
   AddDosBox();
   WriteFile("BLOOD.EXE", "MZ");

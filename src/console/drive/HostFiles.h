@@ -97,7 +97,8 @@ bool HasHostDisplay();
 std::string HostInterpreter();
 // The current directory as an absolute host path; "" when unknown.
 std::string HostCurrentDirectory();
-// The directory that holds `path`, as an absolute host path.
+// The directory that holds `path`, as an absolute host path without "." or
+// ".." in it.
 std::string HostDirectoryOf(const std::string& path);
 // Up to `size` bytes from the start of the file; how many were read.
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size);

@@ -211,7 +211,8 @@ std::string HostCurrentDirectory() {
 
 std::string HostDirectoryOf(const std::string& path) {
   std::error_code error;
-  return std::filesystem::absolute(path, error).parent_path().string();
+  // "./tools/x" and "tools/../tools/x" name the same directory as "tools/x".
+  return std::filesystem::absolute(path, error).lexically_normal().parent_path().string();
 }
 
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
