@@ -118,7 +118,7 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
     // may; only when there is none does it stand for the program.
     const std::string found = FindProgram(c.words[0], IsRegularFile);
     if (found.empty()) {
-      WaitAfterMessage({"Bad command or file name"});
+      WaitAfterMessage({"Bad command or file name", NotFoundText(c.words[0])});
     } else {
       SayCannotRun(found, EACCES);
     }

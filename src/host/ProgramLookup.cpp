@@ -15,6 +15,9 @@ namespace gl {
 
 namespace {
 
+// The name as it stands first: a wrapper script "blood" comes before BLOOD.EXE.
+constexpr const char* Suffixes[] = {"", ".COM", ".EXE", ".BAT"};
+
 std::vector<std::string> SortedNamesIn(const std::string& dir) {
   std::vector<std::string> names = HostDirectoryEntries(dir);
   std::sort(names.begin(), names.end());
@@ -31,7 +34,7 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
   }
   for (const std::string& dir : dirs) {
     const std::vector<std::string> names = SortedNamesIn(dir);
-    for (const char* suffix : {"", ".COM", ".EXE", ".BAT"}) {
+    for (const char* suffix : Suffixes) {
       const std::string wanted = UpperCase(word + suffix);
       std::vector<std::string> found;
       for (const std::string& name : names) {
@@ -49,6 +52,14 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
     }
   }
   return {};
+}
+
+std::string NotFoundText(const std::string& word) {
+  std::string tried = word;
+  for (const char* suffix : Suffixes) {
+    if (*suffix != '\0') tried += std::string(", ") + suffix;
+  }
+  return word + ": not in the game directory or on PATH (tried " + tried + ")";
 }
 
 void SayCannotRun(const std::string& path, int error) {

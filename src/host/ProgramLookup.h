@@ -12,6 +12,9 @@ namespace gl {
 // there is none, and for a word with a path.
 std::string FindProgram(const std::string& word, bool (*accept)(const std::string& path));
 
+// The line under "Bad command or file name": what was looked for, and where.
+std::string NotFoundText(const std::string& word);
+
 // The answer to a program that was found but that the host would not run
 // (no execute bit, no "#!" line, a missing interpreter): its path and the
 // reason, then the key wait, so the user sees why nothing started.

@@ -283,13 +283,34 @@ TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
   ClearScreen();
   EXPECT_THROW(RunCommand("blood -map X.MAP"), OutOfInput);  // it waits for a key
 
-  ClearScreen();
-  fake::QueueBytes("x");
-  RunCommand("nosuchprogram");
-  EXPECT_TRUE(StartedPrograms.empty());
-  EXPECT_EQ(RowText(1).substr(0, 25), "Bad command or file name ");
-  EXPECT_EQ(RowText(2).substr(0, 31), "Press any key to continue . . .");
-  EXPECT_EQ(Screen.row, 3);
+  // The DOS line, then what was looked for and where, each as typed.
+  struct Case {
+    std::string line;
+    std::string looked;
+  };
+  const Case cases[] = {
+      {"nosuchprogram",
+       "nosuchprogram: not in the game directory or on PATH (tried nosuchprogram, .COM, .EXE, "
+       ".BAT)"},
+      {"mapedit ARENA.MAP       ",
+       "mapedit: not in the game directory or on PATH (tried mapedit, .COM, .EXE, .BAT)"},
+      {"BLOOD -map ARENA.MAP    ",
+       "BLOOD: not in the game directory or on PATH (tried BLOOD, .COM, .EXE, .BAT)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearScreen();
+    fake::QueueBytes("x");
+    RunCommand(c.line);
+    EXPECT_TRUE(StartedPrograms.empty());
+    EXPECT_EQ(RowText(1), Padded("Bad command or file name"));
+    const int rows = static_cast<int>(c.looked.size()) / 80 + 1;
+    std::string shown;
+    for (int r = 2; r <= rows + 1; ++r) shown += RowText(r);
+    EXPECT_EQ(shown, c.looked + std::string(80 * rows - c.looked.size(), ' '));
+    EXPECT_EQ(RowText(rows + 2), Padded("Press any key to continue . . ."));
+    EXPECT_EQ(Screen.row, rows + 3);
+  }
 }
 
 // The host may refuse to run a file it found (a script without its "#!"
