@@ -8,7 +8,10 @@
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
 #include "browser/Position.h"
+#include "console/AsciiText.h"
+#include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
+#include "console/drive/HostFiles.h"
 #include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
 
@@ -20,7 +23,21 @@ const std::string Dashes(60, '-');
 constexpr std::string_view EpisodeFile = "zok!temp.ini";
 constexpr std::string_view BatchFile = "zok!temp.bat";
 
+// The entry with the map's name as the file is spelled on disk, padded as the
+// entry is: a port on a case-sensitive file system opens "Mansion.map", not
+// "MANSION.MAP". An entry that names no file stays as it is.
+std::string SpelledOnDisk(const std::string& entry) {
+  const std::string name = entry.substr(0, entry.find_last_not_of(' ') + 1);
+  std::string dosName;
+  if (name.empty() || HasPath(name) || !ApplyDosNameRule(name, dosName)) return entry;
+  const std::string host = HostNameFor(dosName);
+  std::uintmax_t size = 0;
+  if (host.size() > entry.size() || !SizeOfHostFile(host.c_str(), size)) return entry;
+  return host + std::string(entry.size() - host.size(), ' ');
+}
+
 void WriteEpisodeFiles(const std::string& entry) {
+  const std::string map = SpelledOnDisk(entry);
   int channel = FreeChannel();
   OpenFile(channel, EpisodeFile, FileMode::Output);
   WriteLine(channel, Dashes);
@@ -29,8 +46,8 @@ void WriteEpisodeFiles(const std::string& entry) {
   WriteLine(channel);
   WriteLine(channel, "[EPISODE1]");
   WriteLine(channel, "Title = " + entry);
-  WriteLine(channel, "Map1 = " + entry);
-  WriteLine(channel, "[" + entry + "]");
+  WriteLine(channel, "Map1 = " + map);
+  WriteLine(channel, "[" + map + "]");
   WriteLine(channel, "Title = " + entry);
   CloseFile(channel);
 

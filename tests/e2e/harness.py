@@ -559,6 +559,10 @@ class Harness:
     def write_position(self, column, row, page):
         self.write("position.zok", f"{column}\r\n{row}\r\n{page}\r\n".encode())
 
+    def on_disk(self, name):
+        """The game directory's file that the DOS name `name` stands for."""
+        return next(p.name for p in self.game.iterdir() if p.name.upper() == name.upper())
+
     def listing(self):
         return {p.name: (p.read_bytes() if p.is_file() else "<dir>") for p in self.game.iterdir()}
 

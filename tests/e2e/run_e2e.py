@@ -482,7 +482,9 @@ class ActionTest(TmuxCase):
                 self.assertEqual(cursor, (1, 1, run_row + 2),
                                  "terminal cursor while blood runs (shown, column, row)")
                 episode = t.read("zok!temp.ini")
-                self.assertIn(f"Map1 = {entry(names[cell])}".encode(), episode, "zok!temp.ini")
+                # The map as spelled on disk, for a port on a case-sensitive file system.
+                self.assertIn(f"Map1 = {entry(t.on_disk(names[cell]))}".encode(), episode,
+                              "zok!temp.ini")
                 self.assertIsNotNone(t.read("zok!temp.bat"), "zok!temp.bat")
                 self.assertEqual(t.saved_position(), [str(cell), "0", "0"], "position.zok")
                 self.assertEqual(t.read("ARENA.INI"), ini, "ARENA.INI is only read")
@@ -758,7 +760,8 @@ class DosBoxTest(TmuxCase):
                 self.assertEqual(t.read(output).decode(), tail, "the command tail the DOS program got")
                 self.assertEqual(t.records(), [], "host programs started")
                 if key in "pPmM":
-                    self.assertIn(f"Map1 = {entry(names[cell])}".encode(), t.read("zok!temp.ini"),
+                    self.assertIn(f"Map1 = {entry(t.on_disk(names[cell]))}".encode(),
+                                  t.read("zok!temp.ini"),
                                   "zok!temp.ini")
 
     def test_what_dosbox_writes_to_its_output_never_reaches_the_screen(self):
@@ -804,7 +807,7 @@ class DosBoxTest(TmuxCase):
                 check_now(t.screen(), message, "still waiting for a key")
                 t.type("x")
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
-                self.assertIn(f"Map1 = {entry(names[1])}".encode(), t.read("zok!temp.ini"),
+                self.assertIn(f"Map1 = {entry(t.on_disk(names[1]))}".encode(), t.read("zok!temp.ini"),
                               "zok!temp.ini")
                 after = set(os.listdir(t.game))
                 self.assertEqual(before - after, set(), "files lost")

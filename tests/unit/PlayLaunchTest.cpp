@@ -21,6 +21,14 @@ std::string EpisodeBytes(const std::string& entry) {
                     "Title = " + entry, "Map1 = " + entry, "[" + entry + "]", "Title = " + entry});
 }
 
+// The episode file whose map entry and section name the file as spelled on
+// disk (`map`), the titles keeping the entry.
+std::string EpisodeBytes(const std::string& entry, const std::string& map) {
+  const std::string dashes(60, '-');
+  return CrLfLines({dashes, "  Episode file written by GRAVELANTERN v1.0", dashes, "", "[EPISODE1]",
+                    "Title = " + entry, "Map1 = " + map, "[" + map + "]", "Title = " + entry});
+}
+
 const std::string BatchBytes = "Blood -ini zok!temp.ini\r\n";
 
 TEST(BuildOwnIniNameTest, CopiesUpToTheFirstDotOfTheFirstFifteenCharacters) {
@@ -180,6 +188,39 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
 
     ASSERT_EQ(StartedPrograms.size(), 1u);
     EXPECT_EQ(StartedPrograms[0].arguments, (std::vector<std::string>{shell, "/C", c.line}));
+  }
+}
+
+// A port on a case-sensitive file system opens the map by the name in the
+// episode file, so that name is the one on disk, padded as the entry is.
+TEST_F(PlayLaunchTest, TheEpisodeFileNamesTheMapAsSpelledOnDisk) {
+  struct Case {
+    std::string file;   // the map on disk
+    std::string entry;  // as the listing shows it
+    std::string map;    // the episode file's map entry and section
+  };
+  const Case cases[] = {
+      {"Mansion.map", "MANSION.MAP     ", "Mansion.map     "},
+      {"-x.map", "-X.MAP          ", "-x.map          "},
+      {"arena.MAP", "ARENA.MAP       ", "arena.MAP       "},
+      {"NEWBOARD.MAP", "NEWBOARD.MAP    ", "NEWBOARD.MAP    "},
+      {"a&b.map", "A&B.MAP         ", "a&b.map         "},
+  };
+  for (const Case& c : cases) {
+    for (const std::string key : {"p", "m"}) {
+      SCOPED_TRACE(c.file + ", key " + key);
+      StartOver();
+      WriteFile(c.file, "map");
+      AddStandIns();
+      fake::idleLimit = 50;
+      fake::QueueBytes(key);
+
+      EXPECT_EQ(Run(), -1);
+
+      ASSERT_EQ(StartedPrograms.size(), 1u);
+      EXPECT_EQ(ReadFile("zok!temp.ini"), EpisodeBytes(c.entry, c.map));
+      EXPECT_EQ(ReadFile("zok!temp.bat"), BatchBytes);
+    }
   }
 }
 
