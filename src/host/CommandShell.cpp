@@ -88,15 +88,19 @@ bool IsStartable(const std::string& path) { return IsHostProgram(path) || IsDosP
 
 // A word naming a file of this directory reaches the program as the file's
 // real name, as if the program had opened it through a DOS drive. An option
-// word stays as typed, even where a file of that name exists.
+// word stays as typed, even where a file of that name exists: options hold
+// no dot, while every map and episode file has its extension. A file whose
+// name starts with "-" goes as "./-x.map", so no program reads it as an option.
 std::string HostArgument(const std::string& word) {
-  if (word.front() == '-' || word.front() == '/' || HasPath(word)) return word;
+  if (word.front() == '/' || HasPath(word)) return word;
+  const bool dashed = word.front() == '-';
+  if (dashed && word.find('.') == std::string::npos) return word;
   std::string dosName;
   if (!ApplyDosNameRule(word, dosName)) return word;
   std::string host = HostNameFor(dosName);
   std::uintmax_t size = 0;
   if (!SizeOfHostFile(host.c_str(), size)) return word;
-  return host;
+  return dashed ? "./" + host : host;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -172,6 +172,39 @@ TEST_F(QuickPlayTest, KeysTypedWhileTheGameRunsAreDiscardedAtItsReturn) {
   }
 }
 
+// The map reaches the game's -map and the editor as the file is spelled on
+// disk; one whose name starts with "-" as a path, which no program takes for
+// an option.
+TEST_F(QuickPlayTest, TheMapGoesOverAsSpelledOnDiskAndNeverAsAnOption) {
+  struct Case {
+    std::string file;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"Mansion.map", "Mansion.map"},
+      {"-x.map", "./-x.map"},
+      {"-MAP.MAP", "./-MAP.MAP"},
+      {"-nodudes.Map", "./-nodudes.Map"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    StartOver();
+    WriteFile(c.file, "map");
+    AddStandIns();
+    fake::idleLimit = 50;
+    fake::QueueBytes("\\");
+    fake::QueueTyped("e");  // after the game, which discards the keys typed so far
+
+    EXPECT_EQ(Run(), -1);
+
+    ASSERT_EQ(StartedPrograms.size(), 2u);
+    EXPECT_EQ(StartedPrograms[0].arguments,
+              (std::vector<std::string>{"BLOOD", "-map", c.argument}));
+    EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", c.argument}));
+    EXPECT_EQ(Files(), (std::set<std::string>{c.file, "blood", "mapedit", "test.zok"}));
+  }
+}
+
 }  // namespace
 
 }  // namespace gl
