@@ -83,8 +83,12 @@ void WriteToScreen(std::string_view output) {
 }
 
 // A DOS program copied from the game's disks has no execute bit; DOSBox
-// needs none.
-bool IsStartable(const std::string& path) { return IsHostProgram(path) || IsDosProgram(path); }
+// needs none. A wrapper script without its execute bit stands for the
+// program too, so that the player learns why it did not run instead of
+// getting the BLOOD.EXE beside it.
+bool IsStartable(const std::string& path) {
+  return IsHostProgram(path) || IsDosProgram(path) || IsHostScript(path);
+}
 
 // A word naming a file of this directory reaches the program as the file's
 // real name, as if the program had opened it through a DOS drive. An option
@@ -130,6 +134,10 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
   }
   if (IsDosProgram(path)) {
     RunUnderDosBox(line, path);
+    return;
+  }
+  if (!IsHostProgram(path)) {
+    SayCannotRun(path, EACCES);
     return;
   }
   std::vector<std::string> arguments{c.words[0]};

@@ -3,6 +3,7 @@
 #include "host/ProgramLookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -62,8 +63,43 @@ std::string NotFoundText(const std::string& word) {
   return word + ": not in the game directory or on PATH (tried " + tried + ")";
 }
 
+namespace {
+
+// The "#!" line's interpreter when a carriage return ends it, as a file
+// saved with Windows line ends has it: the host looks for "/bin/sh\r".
+std::string InterpreterBeforeCarriageReturn(const std::string& path) {
+  char start[256] = {};
+  const std::size_t n = ReadHostFileStart(path, start, sizeof start);
+  const std::string_view head(start, n);
+  const std::size_t end = head.find('\n');
+  if (!head.starts_with("#!") || end == std::string_view::npos || end < 3 ||
+      head[end - 1] != '\r') {
+    return {};
+  }
+  const std::string_view line = head.substr(2, end - 3);
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(line.substr(first, line.find(' ', first) - first));
+}
+
+}  // namespace
+
 void SayCannotRun(const std::string& path, int error) {
-  WaitAfterMessage({"Cannot run " + path + ": " + std::strerror(error)});
+  const std::string why = "Cannot run " + path + ": " + std::strerror(error);
+  if (error == ENOENT && IsHostScript(path)) {
+    const std::string interpreter = InterpreterBeforeCarriageReturn(path);
+    if (!interpreter.empty()) {
+      WaitAfterMessage(
+          {why, "Its first line names the interpreter " + interpreter + " and a carriage return:",
+           "the file has Windows line ends; save it with Unix ones and try again."});
+      return;
+    }
+  }
+  if (error == EACCES && IsHostScript(path) && !IsHostProgram(path)) {
+    WaitAfterMessage({why, "It is not executable: make it so with chmod +x " + path});
+    return;
+  }
+  WaitAfterMessage({why});
 }
 
 }  // namespace gl

@@ -725,35 +725,51 @@ class ChildTest(FaultCase):
                 t.escape_to_banner()
 
 
-# How blood on PATH is broken so that the host will not run it, and the reason
-# the browser gives.
+# How blood is broken so that the host will not run it: where it stands (on
+# PATH, or in the game directory beside a DOS BLOOD.EXE that must not run in
+# its place), its text and mode, the reason the browser gives, and the start
+# of the line under it ("" for none).
 UNRUNNABLE = [
-    ("without a #! line", "echo started\n", 0o755, "Exec format error"),
-    ("whose #! interpreter is missing", "#!/nonexistent/sh\necho started\n", 0o755,
-     "No such file or directory"),
-    ("without the execute bit", "#!/bin/sh\necho started\n", 0o644, "Permission denied"),
+    ("without a #! line", "bin", "echo started\n", 0o755, "Exec format error", ""),
+    ("whose #! interpreter is missing", "bin", "#!/nonexistent/sh\necho started\n", 0o755,
+     "No such file or directory", ""),
+    ("without the execute bit", "bin", "#!/bin/sh\necho started\n", 0o644, "Permission denied",
+     "It is not executable: make it so with chmod +x "),
+    ("saved with Windows line ends", "bin", "#!/bin/sh\r\necho started\r\n", 0o755,
+     "No such file or directory", "Its first line names the interpreter /bin/sh and a carriage"),
+    ("without the execute bit beside BLOOD.EXE", "game", "#!/bin/sh\necho started\n", 0o644,
+     "Permission denied", "It is not executable: make it so with chmod +x ./blood"),
 ]
 
 
 class ProgramTest(FaultCase):
     def test_blood_found_but_not_run_is_named_with_the_reason_then_the_page_comes_back(self):
-        for how, text, mode, reason in UNRUNNABLE:
+        for how, where, text, mode, reason, second in UNRUNNABLE:
             with self.subTest(how), self.row() as t:
                 names = small_game(t, column=1)
-                blood = t.bin / "blood"
+                if where == "game":
+                    (t.bin / "blood").unlink()
+                    t.write("BLOOD.EXE", b"MZ" + bytes(62))
+                    blood = t.game / "blood"
+                    shown_as = "./blood"
+                else:
+                    blood = t.bin / "blood"
+                    shown_as = str(blood)
                 blood.write_text(text)
                 blood.chmod(mode)
                 t.start()
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
                 t.type("p")
-                message = f"Cannot run {blood}: {reason}"
+                message = f"Cannot run {shown_as}: {reason}"
 
                 def shown(s):
                     s.expect_written(2, "the report line")
                     s.expect_row(4, message)
+                    if second:
+                        s.expect_text(5, 1, second)
                     s.expect_written(5, "the key wait")
-                    if s.find("Bad command"):
-                        raise Mismatch("Bad command or file name is shown")
+                    if s.find("Bad command") or s.find("DOSBox"):
+                        raise Mismatch("another program's refusal is shown")
                 t.eventually(shown, "the message and the key wait")
                 time.sleep(0.3)
                 check_now(t.screen(), shown, "still waiting for a key")

@@ -322,22 +322,85 @@ TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
   struct Case {
     std::string label;
     int refusal;          // the exec's errno; 0: the lookup alone decides
+    std::string script;   // the wrapper's bytes
     bool executable;      // whether blood has its execute bit
+    bool dosBeside;       // a BLOOD.EXE beside it
     std::size_t started;  // starts tried
-    std::string message;
+    std::vector<std::string> lines;
   };
+  const std::string wrapper = "#!/bin/sh\nexit 0\n";
   const Case cases[] = {
-      {"no #! line", ENOEXEC, true, 1, "Cannot run ./blood: Exec format error"},
-      {"a missing interpreter", ENOENT, true, 1, "Cannot run ./blood: No such file or directory"},
-      {"a file system that runs nothing", EACCES, true, 1, "Cannot run ./blood: Permission denied"},
-      {"no execute bit", 0, false, 0, "Cannot run ./blood: Permission denied"},
+      {"no #! line",
+       ENOEXEC,
+       "exit 0\n",
+       true,
+       false,
+       1,
+       {"Cannot run ./blood: Exec format error"}},
+      {"a missing interpreter",
+       ENOENT,
+       wrapper,
+       true,
+       false,
+       1,
+       {"Cannot run ./blood: No such file or directory"}},
+      {"Windows line ends",
+       ENOENT,
+       "#!/bin/sh\r\nexec port \"$@\"\r\n",
+       true,
+       false,
+       1,
+       {"Cannot run ./blood: No such file or directory",
+        "Its first line names the interpreter /bin/sh and a carriage return:",
+        "the file has Windows line ends; save it with Unix ones and try again."}},
+      {"Windows line ends after an option",
+       ENOENT,
+       "#! /usr/bin/env sh\r\n",
+       true,
+       false,
+       1,
+       {"Cannot run ./blood: No such file or directory",
+        "Its first line names the interpreter /usr/bin/env and a carriage return:",
+        "the file has Windows line ends; save it with Unix ones and try again."}},
+      {"a file system that runs nothing",
+       EACCES,
+       wrapper,
+       true,
+       false,
+       1,
+       {"Cannot run ./blood: Permission denied"}},
+      {"no execute bit",
+       0,
+       wrapper,
+       false,
+       false,
+       0,
+       {"Cannot run ./blood: Permission denied",
+        "It is not executable: make it so with chmod +x ./blood"}},
+      {"no execute bit, a BLOOD.EXE beside it",
+       0,
+       wrapper,
+       false,
+       true,
+       0,
+       {"Cannot run ./blood: Permission denied",
+        "It is not executable: make it so with chmod +x ./blood"}},
+      {"no execute bit and no #! line, a BLOOD.EXE beside it",
+       0,
+       "exit 0\n",
+       false,
+       true,
+       0,
+       {"BLOOD.EXE is a DOS program and needs DOSBox to run."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     StartOver();
     setenv("PATH", "", 1);
-    AddStandIns();
+    WriteFile("blood", c.script);
+    if (c.executable) fs::permissions(fs::path(dir) / "blood", fs::perms::owner_all);
     if (!c.executable) fs::permissions(fs::path(dir) / "blood", fs::perms::owner_read);
+    if (c.dosBeside) WriteFile("BLOOD.EXE", "MZ");
     const RefusedStarts refused(c.refusal);
     StartedPrograms.clear();
     ClearScreen();
@@ -347,9 +410,11 @@ TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
     if (c.started > 0) {
       EXPECT_EQ(StartedPrograms[0].path, "./blood");
     }
-    EXPECT_EQ(RowText(1), Padded(c.message));
-    EXPECT_EQ(RowText(2).substr(0, 32), "Press any key to continue . . . ");
-    EXPECT_EQ(Screen.row, 3);
+    const int rows = static_cast<int>(c.lines.size());
+    for (int r = 1; r <= rows; ++r) EXPECT_EQ(RowText(r), Padded(c.lines[r - 1])) << r;
+    if (c.dosBeside && c.lines.size() == 1) continue;  // the DOS program's own refusal follows
+    EXPECT_EQ(RowText(rows + 1).substr(0, 32), "Press any key to continue . . . ");
+    EXPECT_EQ(Screen.row, rows + 2);
     EXPECT_EQ(Screen.column, 1);
   }
 

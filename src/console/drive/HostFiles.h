@@ -81,6 +81,9 @@ std::uintmax_t FreeHostBytes();
 
 // A regular file that the host runs as a program of its own.
 bool IsHostProgram(const std::string& path);
+// A script the host would run through its "#!" line once it may execute
+// it (never on Windows, which runs no such file).
+bool IsHostScript(const std::string& path);
 // Whether the file is a program image of the host's own format (on Windows
 // one with a PE header), as opposed to one that only DOS runs.
 bool IsHostProgramImage(const std::string& path);

@@ -160,6 +160,13 @@ bool IsHostProgram(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+bool IsHostScript(const std::string& path) {
+  struct stat info {};
+  char magic[2] = {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ReadHostFileStart(path, magic, 2) == 2 && magic[0] == '#' && magic[1] == '!';
+}
+
 // No POSIX host runs an MZ image itself.
 bool IsHostProgramImage(const std::string&) { return false; }
 

@@ -290,6 +290,8 @@ bool IsHostProgram(const std::string& path) {
   return HasExtension(path, ".EXE") || HasExtension(path, ".COM");
 }
 
+bool IsHostScript(const std::string&) { return false; }
+
 // A Windows program starts with a DOS stub whose header points at "PE\0\0".
 bool IsHostProgramImage(const std::string& path) {
   char header[64];
