@@ -7,6 +7,7 @@
 #include "console/Stop.h"
 #include "console/drive/DirectoryNames.h"
 #include "console/drive/FileChannels.h"
+#include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "host/CommandShell.h"
@@ -50,6 +51,8 @@ void StartUp() {
     ClearScreen();
     WriteLine();
     WriteLine("  Error: No maps in folder!");
+    // A player who started the program in the wrong folder sees which one.
+    WriteLine("  Searched in " + HostCurrentDirectory());
     EndProgram(FailureStatus);
   }
 }

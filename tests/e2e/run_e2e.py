@@ -33,8 +33,9 @@ NO_MAPS = "No maps in folder"  # the marker of the no-maps end
 
 def expect_no_maps_end(t):
     """The no-maps end, its line printed back on row 2 in grey under the
-    command line, without the blank row above it or the blanks after it;
-    returns the exit status and the screen."""
+    command line, without the blank row above it or the blanks after it,
+    and the folder searched on row 3; returns the exit status and the
+    screen."""
     status = t.wait_exit()
     s = t.screen()
     check_now(s, lambda s: (expect_command_line(s),
@@ -43,6 +44,7 @@ def expect_no_maps_end(t):
               "final screen")
     if NO_MAPS not in s.text(2):
         raise AssertionError(f"row 2 is not the no-maps line: {s.text(2).rstrip()!r}")
+    check_now(s, lambda s: s.expect_row(3, f"  Searched in {t.game}"), "the folder searched")
     return status, s
 
 
@@ -52,7 +54,7 @@ class StartTest(TmuxCase):
             t.start()
             status, s = expect_no_maps_end(t)
             self.assertEqual(status, 1, "exit status: a failure")
-            check_now(s, lambda s: s.expect_text(3, 1, "EXIT1=1"), "the shell under the line")
+            check_now(s, lambda s: s.expect_text(4, 1, "EXIT1=1"), "the shell under the lines")
             self.assertTrue((t.game / "test.zok").is_file(), "test.zok is left behind")
             self.assertFalse((t.game / "!bla.bla").exists(), "!bla.bla is gone")
             self.assertFalse((t.game / "position.zok").exists(), "position.zok is not written")

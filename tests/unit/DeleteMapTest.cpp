@@ -218,6 +218,7 @@ TEST_F(DeleteMapTest, DeletingTheOnlyMapEndsWithTheNoMapsError) {
 
   EXPECT_FALSE(Exists("MAP0001.MAP"));
   EXPECT_EQ(RowText(2), Padded("  Error: No maps in folder!"));
+  EXPECT_EQ(RowText(3), Padded("  Searched in " + dir));
 }
 
 // Each name sorts before ZZZ.MAP, so it is entry 1.
