@@ -344,6 +344,50 @@ TEST(RendererTest, CodePage437GlyphsInUtf8) {
   }
 }
 
+void PutText(CellBuffer& cells, int row, int column, const std::string& text) {
+  for (char ch : text) PutCell(cells, row, column++, static_cast<std::uint8_t>(ch), 7);
+}
+
+// The lines under a program's output: rows as text without trailing blanks,
+// CR LF after each finished one, the writing row up to the writing column,
+// and nothing sent twice.
+TEST(RendererTest, LinesUnderOutputGoOnceEachFromTheWritingPosition) {
+  CellBuffer cells = BlankCells();
+  PutText(cells, 2, 1, "  Running Blood");
+  PutText(cells, 4, 1, "blood ended with status 3");
+  PutText(cells, 5, 1, "Press any key to continue . . .");
+  int row = 4;
+  int column = 1;
+  EXPECT_EQ(RenderLines(cells, row, column, 5, 32),
+            "blood ended with status 3\r\nPress any key to continue . . .");
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(column, 32);
+  EXPECT_EQ(RenderLines(cells, row, column, 5, 32), "");
+  EXPECT_EQ(RenderLines(cells, row, column, 6, 1), "\r\n");
+  EXPECT_EQ(row, 6);
+  EXPECT_EQ(column, 1);
+
+  // A blank row in between, blanks inside a row, a pending line end, and a
+  // writing row above the last one sent (the cells scrolled).
+  struct Case {
+    int row, column, toRow, toColumn;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {3, 1, 5, 1, "\r\nblood ended with status 3\r\n"},
+      {2, 3, 2, 10, "Running"},
+      {2, 10, 3, 1, " Blood\r\n"},
+      {5, 1, 5, 81, "Press any key to continue . . ." + std::string(49, ' ')},
+      {9, 5, 4, 6, "blood"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    int r = c.row;
+    int col = c.column;
+    EXPECT_EQ(RenderLines(cells, r, col, c.toRow, c.toColumn), c.lines);
+  }
+}
+
 }  // namespace
 
 }  // namespace gl

@@ -165,6 +165,38 @@ TEST(VtScreenTest, TheSizeRefusalAndTheNoticeAtSizesBelowAtAndAbove80x25) {
   }
 }
 
+// After a program that failed: its output stays, the cells written meanwhile
+// go out as lines under it, and the next invalidate takes the screen back
+// from the program before the page is drawn whole again.
+TEST(VtScreenTest, LinesUnderAProgramsOutputUntilTheNextInvalidate) {
+  PresentState state;
+  StartPresents(state, "terminal");
+  TextScreen screen;
+  screen.cells = BlankCells();
+  EXPECT_NE(PresentVtScreen(state, screen.cells), "");
+
+  EXPECT_EQ(StartLinesUnderOutput(state, 4, 1),
+            "\x1b[0m\x1b(B\x0f\x1b[4l\x1b[?7h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
+            "\x1b[?2004l\r\n");
+  EXPECT_TRUE(LinesUnderOutput(state));
+  const std::string line = "blood ended with status 3";
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    PutCell(screen.cells, 4, static_cast<int>(i) + 1, static_cast<std::uint8_t>(line[i]), 7);
+  }
+  screen.row = 5;
+  screen.column = 1;
+  EXPECT_EQ(PresentLines(state, screen), "blood ended with status 3\r\n");
+  EXPECT_EQ(PresentLines(state, screen), "");
+
+  InvalidatePresents(state);
+  EXPECT_FALSE(LinesUnderOutput(state));
+  const std::string back = PresentVtScreen(state, screen.cells);
+  EXPECT_EQ(back.substr(0, TakeBackBytes().size() + ClearSequence.size()),
+            TakeBackBytes() + std::string(ClearSequence));
+  EXPECT_NE(back.find("blood ended"), std::string::npos);  // the cells whole
+  EXPECT_EQ(PresentVtScreen(state, screen.cells), "");
+}
+
 }  // namespace
 
 }  // namespace gl

@@ -169,6 +169,37 @@ std::size_t EncodeGlyph(std::uint8_t code, char* out) {
   return glyph.length;
 }
 
+std::string RenderLines(const CellBuffer& cells, int& row, int& column, int toRow, int toColumn) {
+  toRow = std::clamp(toRow, 1, ScreenRows);
+  toColumn = std::clamp(toColumn, 1, PendingColumn);
+  if (toRow < row) {
+    row = toRow;
+    column = 1;
+  }
+  std::string out;
+  auto text = [&](int r, int from, int to) {
+    char glyph[MaxGlyphBytes];
+    for (int c = from; c <= to; ++c) {
+      const auto code = cells[static_cast<std::size_t>((r - 1) * ScreenColumns + c - 1) * 2];
+      out.append(glyph, EncodeGlyph(code == 0 ? ' ' : code, glyph));
+    }
+  };
+  for (; row < toRow; ++row, column = 1) {
+    int last = ScreenColumns;
+    while (last >= column &&
+           cells[static_cast<std::size_t>((row - 1) * ScreenColumns + last - 1) * 2] == ' ') {
+      --last;
+    }
+    text(row, column, last);
+    out += "\r\n";
+  }
+  if (toColumn > column) {
+    text(row, column, toColumn - 1);
+    column = toColumn;
+  }
+  return out;
+}
+
 void UseCharacterSet(const std::function<std::string(char32_t)>& encode) {
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
     const char32_t unicode = CodePage437[code];

@@ -27,6 +27,14 @@ struct Pen {
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen);
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full);
 
+// Where a program's output must stay readable, the cells written after it go
+// out as plain lines under it instead of in their places: the text from
+// (row, column) up to the writing position (`toRow`, `toColumn`), each
+// finished row without its trailing blanks and ended by CR LF. Moves (row,
+// column) on to the writing position; a writing position above it (the
+// cells scrolled) goes on from there.
+std::string RenderLines(const CellBuffer& cells, int& row, int& column, int toRow, int toColumn);
+
 // For callers that format into fixed buffers (the print-back runs in signal
 // handlers): at most this many bytes for one glyph and one colour code.
 constexpr std::size_t MaxGlyphBytes = 4;

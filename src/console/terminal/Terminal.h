@@ -49,6 +49,12 @@ void PauseTerminal(int milliseconds);
 void SuspendTerminal();
 void ResumeTerminal();
 
+// In place of ResumeTerminal after a program that failed, whose last words
+// must stay readable: takes the terminal back but leaves the screen as the
+// program left it, and the presents send what the cells gain as plain lines
+// under its output, until InvalidateTerminal repaints the page whole.
+void ResumeTerminalUnderOutput();
+
 // The program started between the two stopped (Ctrl+Z, SIGSTOP, SIGTTIN):
 // as a shell does for its job, the terminal goes back to the user's shell
 // and the browser stops too; once it is continued in front, the program

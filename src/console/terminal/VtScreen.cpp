@@ -66,6 +66,7 @@ void StartPresents(PresentState& state, std::string_view device) {
 }
 
 void InvalidatePresents(PresentState& state) {
+  if (state.linesRow > 0) state.linesRow = -1;
   state.repaint = true;
   state.clearFirst = true;
 }
@@ -78,7 +79,11 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size) {
 
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells) {
   std::string out;
-  if (state.clearFirst) out = ClearSequence;
+  if (state.linesRow < 0) {
+    state.linesRow = 0;
+    out = TakeBackBytes();
+  }
+  if (state.clearFirst) out += ClearSequence;
   // Cells past the edge of a smaller screen would pile up on its last row
   // and column; the notice stands in until it is large enough again.
   if (state.tooSmall) {
@@ -91,6 +96,22 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells) {
   state.repaint = false;
   state.clearFirst = false;
   state.shown = cells;
+  return out;
+}
+
+std::string StartLinesUnderOutput(PresentState& state, int row, int column) {
+  state.linesRow = row;
+  state.linesColumn = column;
+  std::string out(PlainLineModes);
+  return out + "\r\n";
+}
+
+bool LinesUnderOutput(const PresentState& state) { return state.linesRow > 0; }
+
+std::string PresentLines(PresentState& state, const TextScreen& screen) {
+  std::string out =
+      RenderLines(screen.cells, state.linesRow, state.linesColumn, screen.row, screen.column);
+  state.shown = screen.cells;
   return out;
 }
 

@@ -28,6 +28,12 @@ constexpr std::string_view GiveBackModes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
 // For a program started from the browser: the steady underline cursor of a
 // DOS screen, autowrap on, cursor shown.
 constexpr std::string_view HandOverModes = "\x1b[4 q\x1b[?7h\x1b[?25h";
+// Lines under a program's output: colours off, the usual character set, no
+// insert mode, autowrap on, no mouse reports. A scroll region and origin mode
+// stay: clearing them would move the cursor off the output.
+constexpr std::string_view PlainLineModes =
+    "\x1b[0m\x1b(B\x0f\x1b[4l\x1b[?7h"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
 // Colours off first, so that the wiped screen has the default background.
 constexpr std::string_view ClearSequence = "\x1b[0m\x1b[H\x1b[2J";
 
@@ -62,6 +68,11 @@ struct PresentState {
   bool clearFirst = false;  // and wipes what others left around the 80x25 first
   bool tooSmall = false;    // the notice stands in for the cells
   TerminalSize size{};      // as of the last resize
+  // Under a program's output: where the lines go on (row, column); 0 when
+  // the cells are shown in their places, -1 when the screen is to be taken
+  // back from the program first.
+  int linesRow = 0;
+  int linesColumn = 1;
 };
 
 // The screen was just taken and cleared (TakeScreenBytes): the next present
@@ -77,5 +88,14 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size);
 // The bytes that bring the screen from what it shows to `cells`, in one
 // string for one write; "" when nothing changed.
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells);
+
+// After a program that failed, its output stays: the presents send what the
+// cells gain from the writing position (`row`, `column`) on as plain lines
+// under it (PresentLines), until the next invalidate takes the screen back
+// and repaints the cells whole. Returns the bytes that start the lines on a
+// row of their own.
+std::string StartLinesUnderOutput(PresentState& state, int row, int column);
+bool LinesUnderOutput(const PresentState& state);
+std::string PresentLines(PresentState& state, const TextScreen& screen);
 
 }  // namespace gl

@@ -348,7 +348,8 @@ bool PresentScreen() {
     resized = 0;
     ResizePresents(present, SizeNow());
   }
-  return WriteAll(PresentVtScreen(present, Screen.cells));
+  return WriteAll(LinesUnderOutput(present) ? PresentLines(present, Screen)
+                                            : PresentVtScreen(present, Screen.cells));
 }
 
 void InvalidateTerminal() { InvalidatePresents(present); }
@@ -487,19 +488,29 @@ void MakeBlocking(int fd) {
   if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-}  // namespace
-
-void ResumeTerminal() {
+// Input and modes back from the program. A program that made its own
+// process group the foreground and ended leaves the browser in the
+// background, where changing the modes would stop it: the foreground comes
+// back first.
+void TakeInputBack() {
   MakeBlocking(STDIN_FILENO);
   MakeBlocking(STDOUT_FILENO);
-  // A program that made its own process group the foreground and ended
-  // leaves the browser in the background, where changing the modes would
-  // stop it: the foreground comes back first.
   if (foregroundOwned && tcgetpgrp(STDIN_FILENO) != getpgrp()) TakeForeground();
   handedOver = 0;
   SetModes(raw);
+}
+
+}  // namespace
+
+void ResumeTerminal() {
+  TakeInputBack();
   WriteAll(TakeBackBytes());
   InvalidateTerminal();
+}
+
+void ResumeTerminalUnderOutput() {
+  TakeInputBack();
+  WriteAll(StartLinesUnderOutput(present, Screen.row, Screen.column));
 }
 
 void NoteChildProgram(int pid) { childPid = pid; }

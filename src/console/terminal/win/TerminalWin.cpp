@@ -242,7 +242,14 @@ bool PresentScreen() {
     ResizePresents(present, ConsoleWindowSize(output));
     TakeCellOrigin(output);
   }
-  if (!sequences) return PresentConsoleCells(output, present, Screen.cells);
+  if (LinesUnderOutput(present)) return WriteAll(PresentLines(present, Screen));
+  if (!sequences) {
+    if (present.linesRow < 0) {
+      present.linesRow = 0;
+      SetCursorVisible(false);
+    }
+    return PresentConsoleCells(output, present, Screen.cells);
+  }
   return WriteAll(PresentVtScreen(present, Screen.cells));
 }
 
@@ -317,6 +324,14 @@ void ResumeTerminal() {
   }
   TakeCellOrigin(output);
   InvalidateTerminal();
+}
+
+void ResumeTerminalUnderOutput() {
+  TakeConsoleModes();
+  handedOver = false;
+  const std::string start = StartLinesUnderOutput(present, Screen.row, Screen.column);
+  // A console of cells shows no sequences: the line end alone.
+  WriteAll(sequences ? start : std::string("\r\n"));
 }
 
 // Only the POSIX program start passes end signals on to the program.
