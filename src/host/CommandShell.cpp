@@ -12,6 +12,7 @@
 #include "console/drive/FileChannels.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
+#include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"
@@ -144,7 +145,13 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
   for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
   const ProgramStartResult result = StartProgram(path, arguments);
   if (result.started) DiscardKeysAfterProgram();
-  if (!result.started) SayCannotRun(path, result.error);
+  if (!result.started) {
+    SayCannotRun(path, result.error);
+  } else if (result.status != 0 || result.signal != 0) {
+    // What a game prints as it fails ("could not find BLOOD.RFF") is all
+    // the player has to go on: it stays until a key.
+    WaitAfterProgram({EndText(path, result.status, result.signal)});
+  }
 }
 
 // The line as the built-in interpreter runs it: one of its own commands, or
@@ -210,6 +217,9 @@ void RunCommand(std::string_view line) {
       StopWithError("Illegal function call");
     }
     DiscardKeysAfterProgram();
+    // The interpreter's status is its own (a del of a missing file, say):
+    // the page is painted again at once, whatever it was.
+    InvalidateTerminal();
   } else {
     RunWithBuiltInInterpreter(line, ParseCommand(line));
   }

@@ -132,7 +132,7 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   // DOSBox would then never reach its exit.
   if (batch) command = "call " + command;
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
-  const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Discarded);
+  const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Kept);
   if (result.started) DiscardKeysAfterProgram();
   if (!result.started) SayCannotRun(dosbox, result.error);
 }

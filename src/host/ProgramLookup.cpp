@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,15 @@ std::string InterpreterBeforeCarriageReturn(const std::string& path) {
 }
 
 }  // namespace
+
+std::string EndText(const std::string& path, unsigned long status, int signal) {
+  const std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (signal != 0) return name + " ended by signal " + std::to_string(signal);
+  // A Windows program that crashed ends with an NTSTATUS code, read in hex.
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", status);
+  return name + " ended with status " + (status > 0xFFFF ? hex : std::to_string(status));
+}
 
 void SayCannotRun(const std::string& path, int error) {
   const std::string why = "Cannot run " + path + ": " + std::strerror(error);

@@ -15,6 +15,10 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
 // The line under "Bad command or file name": what was looked for, and where.
 std::string NotFoundText(const std::string& word);
 
+// "blood ended with status 3", "blood ended by signal 11": the file name of
+// `path` and how it ended.
+std::string EndText(const std::string& path, unsigned long status, int signal);
+
 // The answer to a program that was found but that the host would not run
 // (no execute bit, no "#!" line, a missing interpreter): its path and the
 // reason, then the key wait, so the user sees why nothing started.

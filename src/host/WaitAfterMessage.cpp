@@ -3,6 +3,7 @@
 #include "host/WaitAfterMessage.h"
 
 #include "console/terminal/Keyboard.h"
+#include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
@@ -12,6 +13,16 @@ void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
   Write("Press any key to continue . . .");
   WaitKey();
   WriteLine();
+}
+
+void WaitAfterProgram(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) WriteLine(line);
+  Write("Press any key to continue . . .");
+  PresentScreen();
+  DiscardKeys();
+  WaitKey();
+  WriteLine();
+  InvalidateTerminal();
 }
 
 }  // namespace gl

@@ -45,6 +45,7 @@ case "$2" in
   dir*) if [ -f {listing} ]; then cat {listing} > test.zok; fi ;;
   echo*) printf 'bla\\r\\n' > '!bla.bla' ;;
   del*) rm -f '!bla.bla' ;;
+  *) echo "no such command: $2"; exit 1 ;;
 esac
 """
 
@@ -337,6 +338,20 @@ class ListingTest(FaultCase):
             t.type("z")
             t.wait_until(lambda: t.read("!maplist.txt") is not None,
                          "the map list of the z typed during the listing")
+            t.escape_to_banner()
+
+    def test_an_interpreter_that_fails_a_line_gives_the_page_back_at_once(self):
+        """COMSPEC's status is the interpreter's, not the game's: no wait."""
+        with self.row() as t:
+            t.make_maps([("ARENA.MAP", 700)])
+            t.write_position(0, 0, 0)
+            t.use_interpreter(b"Directory of C:\\.\r\n" + b"ARENA.MAP       " + b"-" * 90)
+            t.start()
+            t.browser(1, 1, 1, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            t.type("\\")
+            s = t.browser(1, 1, 1, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            check_now(s, lambda s: expect_grid(s, ["ARENA.MAP"], 0), "the page in its places")
+            self.assertIsNone(s.find("Press any key"), "a key wait")
             t.escape_to_banner()
 
     def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
@@ -691,14 +706,14 @@ class TerminalTest(FaultCase):
 MESSY = ("stty raw -echo; printf '\\033[1;7;31m\\033[?25l\\033[?7l\\033(0\\033[4h"
          "\\033[5;10r\\033[?6h\\033[?1049h\\033[?1000h\\033[?1006h\\033[2Jjunk'; ")
 CHILD_ENDS = [
-    ("kills itself with SIGKILL", MESSY + "kill -KILL $$", None),
-    ("is stopped by Ctrl+C", "sleep 30", "C-c"),
+    ("kills itself with SIGKILL", MESSY + "kill -KILL $$", None, "blood ended by signal 9"),
+    ("is stopped by Ctrl+C", "sleep 30", "C-c", "blood ended by signal 2"),
 ]
 
 
 class ChildTest(FaultCase):
     def test_blood_that_dies_gives_the_terminal_back_and_the_page_is_redrawn(self):
-        for how, script, key in CHILD_ENDS:
+        for how, script, key, ended in CHILD_ENDS:
             with self.subTest(how), self.row() as t:
                 names = small_game(t, column=1)
                 marker = t.root / "started"
@@ -710,6 +725,12 @@ class ChildTest(FaultCase):
                 if key:
                     time.sleep(0.3)
                     t.keys(key)
+                # How it ended stays readable under what it left, until a key.
+                t.wait_for(lambda s: s.find(ended) and s.find("Press any key to continue"),
+                           "the line naming how blood ended, and the key wait")
+                time.sleep(0.3)
+                self.assertIsNotNone(t.screen().find(ended), "still waiting for a key")
+                t.type("x")
 
                 def redrawn(s):
                     expect_grid(s, names, 0)

@@ -10,6 +10,7 @@
 #include "GameDirectoryTest.h"
 #include "browser/BrowserState.h"
 #include "console/drive/FileChannels.h"
+#include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
@@ -425,6 +426,50 @@ TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
   setenv("COMSPEC", (dir + "/blood").c_str(), 1);
   EXPECT_NE(Stopped([] { RunCommand("echo x"); }).find("Illegal function call"), std::string::npos);
   EXPECT_EQ(StartedPrograms.size(), 1u);
+}
+
+// A game that fails leaves its last words on the screen: the line naming it
+// and how it ended goes under them, and a key typed while it ran answers
+// nothing. A status of 0 comes back at once.
+TEST_F(CommandShellTest, AProgramThatFailsIsNamedWithHowItEndedAndWaits) {
+  struct Case {
+    unsigned long status;
+    int signal;
+    std::string line;  // "" for none
+  };
+  const Case cases[] = {
+      {3, 0, "blood ended with status 3"},
+      {1, 0, "blood ended with status 1"},
+      {255, 0, "blood ended with status 255"},
+      {0, 11, "blood ended by signal 11"},
+      {0, 2, "blood ended by signal 2"},
+      {0xC0000005, 0, "blood ended with status 0xC0000005"},  // a Windows crash
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StartOver();
+    setenv("PATH", "", 1);
+    AddStandIns();
+    const EndedPrograms ended(c.status, c.signal);
+    ClearScreen();
+    Locate(4, 1);
+    fake::QueueBytes("q");  // typed while the game ran
+    fake::QueueIdle(1);
+    fake::QueueBytes("x");
+    RunCommand("blood -map X.MAP");
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    if (c.line.empty()) {
+      EXPECT_EQ(RowText(4), Padded(""));
+      EXPECT_EQ(Screen.row, 4);
+      EXPECT_EQ(WaitKey(), "x");  // "q" went at the return, and no wait took "x"
+      continue;
+    }
+    EXPECT_EQ(RowText(4), Padded(c.line));
+    EXPECT_EQ(RowText(5), Padded("Press any key to continue . . ."));
+    EXPECT_EQ(Screen.row, 6);
+    EXPECT_THROW(WaitKey(), OutOfInput);  // "q" was dropped, "x" answered
+  }
 }
 
 TEST_F(CommandShellTest, ALineOver124CharactersStops) {

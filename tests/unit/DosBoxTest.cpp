@@ -64,7 +64,7 @@ TEST_F(DosProgramTest, ADosProgramHereRunsUnderDosBoxWithTheLineAsOneCommand) {
     ASSERT_EQ(StartedPrograms.size(), 1u);
     EXPECT_EQ(StartedPrograms[0].path, bin + "/dosbox");
     EXPECT_EQ(StartedPrograms[0].arguments, DosBoxVector(dir, c.run));
-    EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Discarded);
+    EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Kept);
   }
 }
 

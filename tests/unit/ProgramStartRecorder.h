@@ -31,4 +31,14 @@ struct RefusedStarts {
   RefusedStarts& operator=(const RefusedStarts&) = delete;
 };
 
+// While one lives, every start runs and ends with `status` or by `signal`,
+// having written `output` (kept for a Kept program) in `milliseconds`.
+struct EndedPrograms {
+  explicit EndedPrograms(unsigned long status, int signal = 0, std::string output = {},
+                         long long milliseconds = 5000);
+  ~EndedPrograms();
+  EndedPrograms(const EndedPrograms&) = delete;
+  EndedPrograms& operator=(const EndedPrograms&) = delete;
+};
+
 }  // namespace gl

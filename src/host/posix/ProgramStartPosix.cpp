@@ -3,6 +3,7 @@
 #include "host/ProgramStart.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ namespace gl {
 namespace {
 
 [[noreturn]] void ExecChild(const std::string& path, const std::vector<std::string>& arguments,
-                            ProgramOutput output, int report) {
+                            int kept, int report) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -27,13 +28,9 @@ namespace {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (output == ProgramOutput::Discarded) {
-    const int sink = open("/dev/null", O_WRONLY);
-    if (sink >= 0) {
-      dup2(sink, STDOUT_FILENO);
-      dup2(sink, STDERR_FILENO);
-      if (sink > STDERR_FILENO) close(sink);
-    }
+  if (kept >= 0) {
+    dup2(kept, STDOUT_FILENO);
+    dup2(kept, STDERR_FILENO);
   }
 
   std::vector<char*> argv;
@@ -47,6 +44,35 @@ namespace {
   _exit(127);
 }
 
+// Waits for the child as waitpid with WUNTRACED does, reading the kept
+// output meanwhile, and returns what waitpid returned. At an end or a stop
+// what is waiting is read first; a program the child left running with the
+// pipe open does not hold the wait up.
+pid_t WaitReadingKeptOutput(int from, pid_t child, int& status, std::string& kept) {
+  pid_t reported = 0;
+  bool open = true;
+  for (;;) {
+    pollfd watched{from, POLLIN, 0};
+    const int ready = open ? poll(&watched, 1, reported != 0 ? 0 : 100) : 0;
+    if (ready > 0) {
+      char buffer[4096];
+      const ssize_t n = read(from, buffer, sizeof buffer);
+      if (n > 0) {
+        kept.append(buffer, static_cast<std::size_t>(n));
+        if (kept.size() > 2 * KeptOutputBytes) kept.erase(0, kept.size() - KeptOutputBytes);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      open = false;
+    }
+    if (reported != 0) break;
+    reported = waitpid(child, &status, open ? WNOHANG | WUNTRACED : WUNTRACED);
+    if (reported < 0) break;
+  }
+  if (kept.size() > KeptOutputBytes) kept.erase(0, kept.size() - KeptOutputBytes);
+  return reported;
+}
+
 }  // namespace
 
 ProgramStartResult StartProgram(const std::string& path, const std::vector<std::string>& arguments,
@@ -55,6 +81,13 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   if (pipe(report) != 0) StopWithError("Out of memory");
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   fcntl(report[1], F_SETFD, FD_CLOEXEC);
+  int kept[2] = {-1, -1};
+  if (output == ProgramOutput::Kept) {
+    if (pipe(kept) != 0) StopWithError("Out of memory");
+    fcntl(kept[0], F_SETFD, FD_CLOEXEC);
+    fcntl(kept[1], F_SETFD, FD_CLOEXEC);
+  }
+  ProgramStartResult result;
 
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -75,12 +108,14 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   sigaddset(&ends, SIGTERM);
   sigaddset(&ends, SIGHUP);
   sigprocmask(SIG_BLOCK, &ends, &before);
+  const long long startedAt = TerminalClockMs();
   const pid_t child = fork();
-  if (child == 0) ExecChild(path, arguments, output, report[1]);
+  if (child == 0) ExecChild(path, arguments, kept[1], report[1]);
   const int forkError = errno;
   if (child > 0) NoteChildProgram(child);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   close(report[1]);
+  if (kept[1] >= 0) close(kept[1]);
 
   int execError = 0;
   if (child > 0) {
@@ -91,9 +126,11 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
     if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
     // As a shell waits for its job: a program that stops (Ctrl+Z, SIGSTOP,
     // SIGTTIN) stops the browser with it, and goes on when the browser does.
+    int status = 0;
     for (;;) {
-      int status = 0;
-      const pid_t reported = waitpid(child, &status, WUNTRACED);
+      const pid_t reported = kept[0] >= 0
+                                 ? WaitReadingKeptOutput(kept[0], child, status, result.output)
+                                 : waitpid(child, &status, WUNTRACED);
       if (reported < 0 && errno == EINTR) continue;
       if (reported != child || !WIFSTOPPED(status)) break;
       const pid_t group = getpgid(child);
@@ -102,19 +139,30 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
       kill(group > 0 && group != getpgrp() ? -group : child, SIGCONT);
     }
     NoteChildProgram(0);
+    result.milliseconds = TerminalClockMs() - startedAt;
+    if (WIFEXITED(status)) result.status = static_cast<unsigned long>(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   }
   close(report[0]);
+  if (kept[0] >= 0) close(kept[0]);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   sigaction(SIGTSTP, &oldStop, nullptr);
-  ResumeTerminal();
+  const bool failed = execError == 0 && (result.status != 0 || result.signal != 0);
+  if (failed && output == ProgramOutput::Terminal) {
+    ResumeTerminalUnderOutput();
+  } else {
+    ResumeTerminal();
+  }
 
   if (child < 0) {
     StopWithError(forkError == ENOMEM || forkError == EAGAIN ? "Out of memory"
                                                              : "Illegal function call");
   }
   if (execError == ENOMEM || execError == E2BIG) StopWithError("Out of memory");
-  return {execError == 0, execError};
+  result.started = execError == 0;
+  result.error = execError;
+  return result;
 }
 
 }  // namespace gl
