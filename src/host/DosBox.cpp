@@ -9,6 +9,7 @@
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
+#include "console/terminal/TextScreen.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
@@ -64,6 +65,61 @@ std::string BatchText(std::string_view text) {
 
 std::string MountCommand(char drive, const std::string& dir) {
   return std::string("mount ") + drive + " \"" + BatchText(dir) + "\"";
+}
+
+// DOSBox ends this soon only when it could not run the program at all: a
+// game played for real runs for minutes.
+constexpr long long QuickEndMs = 2000;
+constexpr std::size_t ShownLines = 8;
+
+// One line of DOSBox's log as plain text: terminal sequences (a fall-back
+// video driver draws with them) and control characters dropped, bytes
+// outside ASCII shown as "?", at most a row long.
+std::string PlainLine(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size() && out.size() < LineWidth; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == 0x1b && i + 1 < line.size() && line[i + 1] == '[') {
+      i += 2;
+      while (i < line.size() && (line[i] < 0x40 || line[i] > 0x7e)) ++i;
+    } else if (c == 0x1b && i + 1 < line.size() && line[i + 1] == ']') {
+      while (i < line.size() && line[i] != '\a') ++i;
+    } else if (c >= 0x80) {
+      out += '?';
+    } else if (c >= 32 && c != 127) {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The last lines of the log that hold any text.
+std::vector<std::string> LastLines(std::string_view log) {
+  std::vector<std::string> lines;
+  std::size_t end = log.size();
+  while (end > 0 && lines.size() < ShownLines) {
+    const std::size_t start = log.rfind('\n', end - 1);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    std::string line = PlainLine(log.substr(from, end - from));
+    if (line.find_first_not_of(' ') != std::string::npos) lines.insert(lines.begin(), line);
+    end = start == std::string_view::npos ? 0 : start;
+  }
+  return lines;
+}
+
+// A DOSBox that could not open its window says so only in its log and ends
+// with status 0: it looks like a game that ended, unless the log is shown.
+void ReportDosBoxEnd(const std::string& dosbox, const ProgramStartResult& result) {
+  const bool error = result.output.find("Exit to error") != std::string::npos;
+  const bool failed = result.status != 0 || result.signal != 0;
+  if (!error && !failed && result.milliseconds >= QuickEndMs) return;
+  const std::vector<std::string> last = LastLines(result.output);
+  std::string why = "DOSBox ended at once.";
+  if (error) why = "DOSBox stopped on an error.";
+  if (failed) why = EndText(dosbox, result.status, result.signal) + ".";
+  std::vector<std::string> lines{why + (last.empty() ? " It wrote nothing." : " Its last lines:")};
+  lines.insert(lines.end(), last.begin(), last.end());
+  WaitAfterProgram(lines);
 }
 
 }  // namespace
@@ -134,7 +190,11 @@ void RunUnderDosBox(std::string_view line, const std::string& path) {
   arguments.insert(arguments.end(), {"-c", "c:", "-c", BatchText(command), "-c", "exit"});
   const ProgramStartResult result = StartProgram(dosbox, arguments, ProgramOutput::Kept);
   if (result.started) DiscardKeysAfterProgram();
-  if (!result.started) SayCannotRun(dosbox, result.error);
+  if (!result.started) {
+    SayCannotRun(dosbox, result.error);
+  } else {
+    ReportDosBoxEnd(dosbox, result);
+  }
 }
 
 }  // namespace gl

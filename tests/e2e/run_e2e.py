@@ -745,6 +745,22 @@ DOS_TAILS = [
 ]
 
 
+def back_from_dosbox(t, cell, names):
+    """The browser again after DOSBox ran the program. DOSBox that ends within
+    two seconds (the tests' tiny program does, on a quick machine) shows its
+    last lines and waits for a key first."""
+    def back_or_waiting(s):
+        if s.find("Press any key to continue") is None:
+            expect_header(s)
+            expect_cursor(s, cell, 0, True)
+    s = t.eventually(back_or_waiting, "the browser or DOSBox's last lines", timeout=30)
+    if s.find("Press any key to continue") is not None:
+        if s.find("DOSBox ended at once. Its last lines:") is None:
+            raise AssertionError("a key wait that is not DOSBox's quick end:\n" + s.dump())
+        t.type("x")
+    t.browser(1, 1, 3, cell, 0, True, SMALL_KB[names[cell]])
+
+
 @unittest.skipIf(DOS_TOOLS_MISSING, f"{' and '.join(DOS_TOOLS_MISSING)} not installed")
 class DosBoxTest(TmuxCase):
     @slow
@@ -758,7 +774,7 @@ class DosBoxTest(TmuxCase):
                 t.type(key)
                 t.wait_until(lambda: t.read(output) is not None, f"{output} from the DOS program",
                              timeout=30)
-                t.browser(1, 1, 3, cell, 0, True, SMALL_KB[names[cell]])
+                back_from_dosbox(t, cell, names)
                 self.assertEqual(t.read(output).decode(), tail, "the command tail the DOS program got")
                 self.assertEqual(t.records(), [], "host programs started")
                 if key in "pPmM":
@@ -782,7 +798,7 @@ class DosBoxTest(TmuxCase):
             time.sleep(0.2)
             self.assertIsNone(t.screen().find("DOSBOX-"), "DOSBox's output on the screen")
             t.wait_until(lambda: t.read("MAPEDIT.TXT") is not None, "MAPEDIT.TXT", timeout=30)
-            t.browser(1, 1, 3, 0, 0, True, SMALL_KB[names[0]])
+            back_from_dosbox(t, 0, names)
             self.assertEqual(t.read("MAPEDIT.TXT"), b" ARENA.MAP", "the command tail the editor got")
 
     def test_without_dosbox_or_a_display_p_says_so_waits_for_a_key_and_comes_back(self):
@@ -816,6 +832,63 @@ class DosBoxTest(TmuxCase):
                 self.assertEqual(after - before, {"zok!temp.ini", "zok!temp.bat"}, "files added")
                 self.assertIsNone(t.read("BLOOD.TXT"), "the DOS program did not run")
                 self.assertEqual(t.records(), [], "host programs started")
+
+
+# --- a stand-in dosbox ---------------------------------------------------------
+#
+# A BLOOD.EXE that is only "MZ" and a dosbox script early on PATH: what the
+# browser shows of DOSBox's log, and whether it starts DOSBox at all.
+
+STAND_IN_DOSBOX = """#!/bin/sh
+: > {marker}
+echo 'DOSBox version 0.74-3'
+echo 'CONFIG:Loading primary settings from config file'
+{rest}
+"""
+
+# How DOSBox ends, the pane's variables, and the first line shown under the
+# report line ("" for none: the page comes back at once).
+DOSBOX_ENDS = [
+    ("without a window", "echo \"Exit to error: Can't init SDL Couldn't open X11 display\" >&2",
+     {"SDL_VIDEODRIVER": "x11"}, "DOSBox stopped on an error. Its last lines:"),
+    ("with a status", "sleep 2.5; echo 'MIXER: gone'; exit 4", {"SDL_VIDEODRIVER": "x11"},
+     "dosbox ended with status 4. Its last lines:"),
+    ("after a while", "sleep 2.5", {"SDL_VIDEODRIVER": "x11"}, ""),
+]
+
+
+class DosBoxLogTest(TmuxCase):
+    @slow
+    def test_dosboxs_last_lines_show_when_it_did_not_run_the_game(self):
+        for how, rest, env, first in DOSBOX_ENDS:
+            with self.subTest(how), self.world() as t:
+                t.env.update(env)
+                marker = t.root / "dosbox-started"
+                dosbox = t.bin / "dosbox"
+                dosbox.write_text(STAND_IN_DOSBOX.format(marker=shlex.quote(str(marker)), rest=rest))
+                dosbox.chmod(0o755)
+                names = small_game(t, 1)
+                t.write("BLOOD.EXE", b"MZ" + bytes(62))
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("p")
+                t.wait_until(marker.exists, "the stand-in dosbox to start")
+                if not first:
+                    t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                    continue
+
+                def log(s):
+                    s.expect_runs(2, REPORT_RUNS, "the report line")
+                    s.expect_row(4, first)
+                    s.expect_row(5, "DOSBox version 0.74-3")
+                    s.expect_row(6, "CONFIG:Loading primary settings from config file")
+                    if s.find("Press any key to continue . . .") is None:
+                        raise Mismatch("no key wait")
+                t.eventually(log, "DOSBox's last lines and the key wait")
+                time.sleep(0.3)
+                check_now(t.screen(), log, "still waiting for a key")
+                t.type("x")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
 
 
 if __name__ == "__main__":

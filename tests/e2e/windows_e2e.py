@@ -343,6 +343,12 @@ class ActionTest(WineCase):
                                                f'mount c "{windows_path(t.game)}"', "-c", "c:",
                                                "-c", command, "-c", "exit"], "DOSBox's arguments")
                 t.keys("Enter")
+                # Ended within two seconds, DOSBox shows its last lines first.
+                s = t.wait_for(lambda s: s.find(KEY_WAIT) or s.find("Maps found"),
+                               "DOSBox's last lines or the page")
+                if s.find(KEY_WAIT):
+                    self.assertIsNotNone(s.find("DOSBox ended at once."), "the quick end")
+                    t.type("x")
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
 
 

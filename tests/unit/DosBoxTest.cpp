@@ -8,6 +8,7 @@
 
 #include "DosProgramTest.h"
 #include "browser/BrowserState.h"
+#include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
@@ -178,6 +179,78 @@ TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsNamedWithTheReason) {
   EXPECT_EQ(shown.substr(0, message.size() + 1), message + " ");
   EXPECT_EQ(RowText(rows + 1).substr(0, 32), "Press any key to continue . . . ");
   EXPECT_EQ(Screen.row, rows + 2);
+}
+
+// DOSBox keeps its log to itself unless it did not run the program: it
+// stopped on an error, ended at once or failed; then its last lines show,
+// as plain text, until a key typed after they appeared.
+TEST_F(DosProgramTest, ADosBoxThatDidNotRunTheGameShowsItsLastLines) {
+  const std::string sdl =
+      "DOSBox version 0.74-3\nCONFIG:Loading primary settings\n"
+      "Exit to error: Can't init SDL Couldn't open X11 display\n";
+  std::string many;
+  for (int i = 1; i <= 12; ++i) many += "line " + std::to_string(i) + "\r\n";
+  struct Case {
+    std::string label;
+    std::string output;
+    long long milliseconds;
+    unsigned long status;
+    std::vector<std::string> rows;  // "" for none: the page comes back at once
+  };
+  const Case cases[] = {
+      {"no window, at once",
+       sdl,
+       17,
+       0,
+       {"DOSBox stopped on an error. Its last lines:", "DOSBox version 0.74-3",
+        "CONFIG:Loading primary settings",
+        "Exit to error: Can't init SDL Couldn't open X11 display"}},
+      {"an error after a while",
+       sdl,
+       9000,
+       0,
+       {"DOSBox stopped on an error. Its last lines:", "DOSBox version 0.74-3",
+        "CONFIG:Loading primary settings",
+        "Exit to error: Can't init SDL Couldn't open X11 display"}},
+      {"ended within two seconds, the last eight lines, sequences dropped",
+       "\x1b]0;caca\x07\x1b[?1049hstart\n" + many + "\x1b[39;49m\xc3\xa9t\xc3\xa9\n\n",
+       1900,
+       0,
+       {"DOSBox ended at once. Its last lines:", "line 6", "line 7", "line 8", "line 9", "line 10",
+        "line 11", "line 12", "??t??"}},
+      {"ended at once, silent", "", 300, 0, {"DOSBox ended at once. It wrote nothing."}},
+      {"a status",
+       "MIXER: no sound\n",
+       60000,
+       1,
+       {"dosbox ended with status 1. Its last lines:", "MIXER: no sound"}},
+      {"a game played for a while", "DOSBox version 0.74-3\n", 2000, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartOver();
+    AddDosBox();
+    WriteFile("BLOOD.EXE", "MZ");
+    const EndedPrograms ended(c.status, 0, c.output, c.milliseconds);
+    ClearScreen();
+    Locate(4, 1);
+    fake::QueueBytes("q");  // typed while DOSBox ran
+    fake::QueueIdle(1);
+    fake::QueueBytes("x");
+    RunCommand("blood -ini zok!temp.ini");
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Kept);
+    if (c.rows.empty()) {
+      EXPECT_EQ(RowText(4), Padded(""));
+      EXPECT_EQ(WaitKey(), "x");  // "q" went at the return, and no wait took "x"
+      continue;
+    }
+    const int rows = static_cast<int>(c.rows.size());
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(RowText(4 + r), Padded(c.rows[r])) << r;
+    EXPECT_EQ(RowText(4 + rows), Padded("Press any key to continue . . ."));
+    EXPECT_EQ(Screen.row, 5 + rows);
+    EXPECT_THROW(WaitKey(), OutOfInput);
+  }
 }
 
 TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
