@@ -890,6 +890,33 @@ class DosBoxLogTest(TmuxCase):
                 t.type("x")
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
 
+    def test_a_stale_display_is_found_before_dosbox_starts(self):
+        # DISPLAY values of a session that outlived its desktop: no server there.
+        for display in [":7391", ":7391.0", "127.0.0.1:7391"]:
+            with self.subTest(display), self.world() as t:
+                t.env["DISPLAY"] = display
+                marker = t.root / "dosbox-started"
+                dosbox = t.bin / "dosbox"
+                dosbox.write_text(STAND_IN_DOSBOX.format(marker=shlex.quote(str(marker)), rest=""))
+                dosbox.chmod(0o755)
+                names = small_game(t, 1)
+                t.write("BLOOD.EXE", b"MZ" + bytes(62))
+                t.start()
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.type("p")
+
+                def message(s):
+                    s.expect_runs(2, REPORT_RUNS, "the report line")
+                    if "BLOOD.EXE" not in s.text(4) or "display" not in s.text(4):
+                        raise Mismatch(f"row 4 does not say BLOOD.EXE lacks a display: {s.text(4)!r}")
+                    s.expect_written(6, "the key wait")
+                t.eventually(message, "the message and the key wait")
+                time.sleep(0.3)
+                check_now(t.screen(), message, "still waiting for a key")
+                self.assertFalse(marker.exists(), "dosbox was started")
+                t.type("x")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+
 
 if __name__ == "__main__":
     sys.exit(main(__doc__.splitlines()[0]))

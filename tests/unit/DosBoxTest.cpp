@@ -1,6 +1,13 @@
 // DOS programs under DOSBox, with a stand-in dosbox: the argument vector the
 // interpreter builds and the refusals with their key wait. The real DOSBox is
 // in tests/dos/RealDosBoxTest.cpp, a test program of its own.
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -163,6 +170,42 @@ TEST_F(DosProgramTest, HostProgramsAndWrappersStillStartDirectly) {
   EXPECT_EQ(StartedPrograms[1].arguments, (std::vector<std::string>{"mapedit", "arena.map"}));
 }
 
+#ifndef _WIN32
+// A display whose server answers is DOSBox's to open its window on, by
+// every spelling of DISPLAY.
+TEST_F(DosProgramTest, ADisplayThatAnswersGetsDosBoxStarted) {
+  AddDosBox();
+  WriteFile("BLOOD.EXE", "MZ");
+  const std::string number = display.substr(display.find(':') + 1);
+  // A socket file that answers, as a display named by its path.
+  const int local = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir + "/x0";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(local, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(local, 4), 0);
+  const std::vector<std::string> displays = {display, "localhost:" + number,
+                                             "127.0.0.1:" + number + ".0", path + ":0"};
+  for (const std::string& d : displays) {
+    SCOPED_TRACE(d);
+    setenv("DISPLAY", d.c_str(), 1);
+    StartedPrograms.clear();
+    RunCommand("blood -ini zok!temp.ini");
+    EXPECT_EQ(StartedPrograms.size(), 1u);
+  }
+  close(local);
+  // Without a display to reach, a video driver the user chose for SDL is
+  // taken at its word.
+  setenv("DISPLAY", ClosedDisplay().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  StartedPrograms.clear();
+  RunCommand("blood -ini zok!temp.ini");
+  EXPECT_EQ(StartedPrograms.size(), 1u);
+}
+#endif
+
 TEST_F(DosProgramTest, ADosBoxTheHostWillNotStartIsNamedWithTheReason) {
   AddDosBox();
   WriteFile("BLOOD.EXE", "MZ");
@@ -273,6 +316,16 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
                 {"DOSBox cannot mount a directory whose path holds a control character.",
                  "Move the game to a directory without one and try again."}};
   };
+  auto StaleDisplay = [this](const std::string& what, std::function<std::string()> name) {
+    return Case{what,
+                [this, name] {
+                  AddDosBox();
+                  setenv("DISPLAY", name().c_str(), 1);
+                },
+                "blood -ini zok!temp.ini",
+                {"DOSBox needs a graphical display to run BLOOD.EXE.",
+                 "Start the browser from a terminal of your desktop session and try again."}};
+  };
   const std::vector<Case> cases = {
       {"no dosbox on PATH",
        [this] { setenv("PATH", bin.c_str(), 1); },
@@ -288,6 +341,14 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
        "blood -ini zok!temp.ini",
        {"DOSBox needs a graphical display to run BLOOD.EXE.",
         "Start the browser from a terminal of your desktop session and try again."}},
+      // A DISPLAY that outlived its desktop names a server nobody runs.
+      StaleDisplay("a display on a closed port", [this] { return ClosedDisplay(); }),
+      StaleDisplay("a local display without a server", [] { return std::string(":7391"); }),
+      StaleDisplay("a local display without a server, a screen",
+                   [] { return std::string(":7391.0"); }),
+      StaleDisplay("a socket path without a server", [this] { return dir + "/no-such-socket:0"; }),
+      StaleDisplay("no display number", [] { return std::string("localhost"); }),
+      StaleDisplay("a word for a number", [] { return std::string(":zero"); }),
 #endif
       {"a pipe",
        [this] { AddDosBox(); },
@@ -345,7 +406,7 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    setenv("DISPLAY", ":0", 1);
+    setenv("DISPLAY", display.c_str(), 1);
     fs::current_path(dir);
     fs::remove_all(bin);
     fs::create_directory(bin);

@@ -2,6 +2,14 @@
 // a stand-in dosbox, a display, and the environment put back afterwards.
 #pragma once
 
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,12 +29,17 @@ class DosProgramTest : public GameDirectoryTest {
     }
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    setenv("DISPLAY", ":0", 1);
+    display = OpenDisplay();
+    setenv("DISPLAY", display.c_str(), 1);
     bin = dir + "/bin";
     std::filesystem::create_directory(bin);
     REQUIRE_POSIX_HOST("a stand-in dosbox that is an executable file on a PATH split at colons");
   }
   void TearDown() override {
+#ifndef _WIN32
+    if (server >= 0) close(server);
+#endif
+    server = -1;
     for (const char* name : SavedVariables) {
       if (saved.count(name) != 0) {
         setenv(name, saved[name].c_str(), 1);
@@ -54,7 +67,53 @@ class DosProgramTest : public GameDirectoryTest {
             "-c",     run,  "-c",         "exit"};
   }
 
+#ifndef _WIN32
+  // A display that answers as an X server does, its connections never
+  // accepted: "127.0.0.1:N" listening on TCP port 6000 + N.
+  std::string OpenDisplay() {
+    for (int n = 100 + getpid() % 400; n < 1000; ++n) {
+      server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+          listen(server, SOMAXCONN) == 0) {
+        return "127.0.0.1:" + std::to_string(n);
+      }
+      close(server);
+      server = -1;
+    }
+    ADD_FAILURE() << "no free port for a display";
+    return ":0";
+  }
+
+  // A display whose port nobody listens on any more.
+  static std::string ClosedDisplay() {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int n = 600 + getpid() % 300; n < 1000; ++n) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        close(s);
+        return "127.0.0.1:" + std::to_string(n);
+      }
+    }
+    close(s);
+    return "127.0.0.1:999";
+  }
+
+#else
+  // Windows has no display to reach: every window has its desktop.
+  std::string OpenDisplay() { return ":0"; }
+  static std::string ClosedDisplay() { return ":0"; }
+#endif
+
   std::string bin;
+  std::string display;
+  int server = -1;
   std::map<std::string, std::string> saved;
 
  private:

@@ -93,8 +93,8 @@ std::string HostProgramFileName(std::string_view name);
 std::vector<std::string> HostPathDirectories();
 // What to do when DOSBox is not found on PATH, as one line for the user.
 std::string_view DosBoxInstallHint();
-// Whether a program's window has a display to go to; without one SDL paints
-// it over the terminal instead.
+// Whether a program's window has a display to go to, one that answers;
+// without one SDL paints it over the terminal, or into nothing, instead.
 bool HasHostDisplay();
 // The interpreter the user names for the command lines, "" for none.
 std::string HostInterpreter();

@@ -4,13 +4,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -197,12 +203,80 @@ bool IsSet(const char* name) {
 }
 }  // namespace
 
-// A macOS window needs no display variable.
+namespace {
+
+// Connects to the address within a short time; the socket is closed again.
+bool Answers(const sockaddr* address, socklen_t length) {
+  const int s = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (s < 0) return false;
+  bool answered = connect(s, address, length) == 0;
+  if (!answered && errno == EINPROGRESS) {
+    pollfd watched{s, POLLOUT, 0};
+    int error = 0;
+    socklen_t size = sizeof error;
+    answered = poll(&watched, 1, 500) == 1 &&
+               getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  }
+  close(s);
+  return answered;
+}
+
+bool AnswersOnSocket(const std::string& path, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t offset = abstract ? 1 : 0;
+  if (path.size() + offset >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path + offset, path.data(), path.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                             path.size() + (abstract ? 0 : 1));
+  return Answers(reinterpret_cast<const sockaddr*>(&address), length);
+}
+
+// Whether an X server answers at the display that DISPLAY names: ":N" on
+// its local socket (the abstract one on Linux, or the file), "host:N" on
+// TCP port 6000 + N, "/path:N" on that socket. A DISPLAY that outlived its
+// desktop (in a tmux or ssh session) names one that does not.
+bool XServerAnswers(const std::string& display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return false;
+  const std::string host = display.substr(0, colon);
+  const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+  if (number.empty() || number.size() > 4 ||
+      number.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  if (host.starts_with("/")) return AnswersOnSocket(host, false);
+  if (host.empty() || host == "unix") {
+    const std::string local = "/tmp/.X11-unix/X" + number;
+#ifdef __linux__
+    if (AnswersOnSocket(local, true)) return true;
+#endif
+    return AnswersOnSocket(local, false);
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(6000 + std::stoi(number));
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  bool answered = false;
+  for (const addrinfo* a = found; a != nullptr && !answered; a = a->ai_next) {
+    answered = Answers(a->ai_addr, a->ai_addrlen);
+  }
+  freeaddrinfo(found);
+  return answered;
+}
+
+}  // namespace
+
+// A macOS window needs no display variable. A video driver the user chose
+// for SDL, or a Wayland session, is taken at its word.
 bool HasHostDisplay() {
 #ifdef __APPLE__
   return true;
 #else
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+  if (IsSet("SDL_VIDEODRIVER") || IsSet("WAYLAND_DISPLAY")) return true;
+  return IsSet("DISPLAY") && XServerAnswers(std::getenv("DISPLAY"));
 #endif
 }
 
