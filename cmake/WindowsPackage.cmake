@@ -33,13 +33,15 @@ if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
   set_tests_properties(end_to_end_windows PROPERTIES TIMEOUT 900)
 endif()
 
-# The zip for players: the program, the README and the licence, side by side.
+# The zip for players: the program, the README and the licence, side by side
+# at its top level, so that unpacked into the game folder the program stands
+# there, where it looks for the maps.
 install(TARGETS gravelantern RUNTIME DESTINATION .)
 install(FILES README.md LICENSE DESTINATION .)
 set(CPACK_PACKAGE_NAME gravelantern)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME gravelantern-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -10,3 +10,10 @@ cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DGRAVELANT
 cmake --build build-windows -j"$(nproc)"
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
 (cd build-windows && cpack -G ZIP)
+# Unpacked into the game folder, the zip puts the program beside the maps.
+python3 - build-windows/gravelantern-*-windows-x86_64.zip <<'CHECK'
+import sys, zipfile
+names = sorted(zipfile.ZipFile(sys.argv[1]).namelist())
+if names != ["LICENSE", "README.md", "gravelantern.exe"]:
+    sys.exit(f"{sys.argv[1]}: want the program, README.md and LICENSE at the top, got {names}")
+CHECK
