@@ -33,6 +33,7 @@ from run_e2e import NO_MAPS, delete_prompt, help_check  # noqa: E402
 # ESC [ H, while tmux sends ESC [ 1 ~ for it.
 WINE_KEYS = {"Home": "1b 5b 48"}
 KEY_WAIT = "Press any key to continue . . ."
+CLOSE_WAIT = "Press any key to close this window . . ."
 
 
 def find_wine():
@@ -161,6 +162,16 @@ class WineHarness(harness.Harness):
 class WineCase(TmuxCase):
     World = WineHarness
 
+    def wait_to_close(self, t):
+        """Wine's console is the program's own, as a window opened by a double
+        click is: a failure's end waits for a key before the window would
+        close, and ends at the key."""
+        t.wait_for(lambda s: s.find(CLOSE_WAIT), "the wait before the window closes")
+        time.sleep(0.3)
+        self.assertFalse(any(f"EXIT{t.runs}=" in line for line in t.screen().lines),
+                         "the program ended before the key")
+        t.type("x")
+
 
 class StartTest(WineCase):
     def test_170_maps_in_their_colours_as_the_console_shows_them(self):
@@ -190,9 +201,12 @@ class StartTest(WineCase):
     def test_no_maps_ends_with_the_error_line_and_status_1(self):
         with self.world() as t:
             t.start()
+            self.wait_to_close(t)
             status = t.wait_exit()
             s = t.screen()
             self.assertIn(NO_MAPS, s.text(2), "row 2")
+            self.assertEqual(s.text(3).rstrip(), f"  Searched in {windows_path(t.game)}",
+                             "row 3: the folder searched")
             self.assertEqual(status, 1, "exit status")
 
     def test_a_console_smaller_than_80x25_is_refused_with_status_1(self):
@@ -393,7 +407,15 @@ class HelpAndEndTest(WineCase):
             before = t.read("position.zok")
             os.remove(t.game / "ARENA.MAP")
             t.wait_for(lambda s: s.find("File not found"), "the stop")
-            self.assertEqual(t.press_until_exit(), 1, "exit status")
+            # Keys typed before the stop's pause ends are discarded.
+            deadline = time.monotonic() + harness.WAIT_SECONDS
+            while not t.screen().find(CLOSE_WAIT):
+                self.assertLess(time.monotonic(), deadline, "the stop's key wait did not end")
+                t.type("x")
+                time.sleep(0.3)
+            self.assertIsNotNone(t.screen().find("File not found"), "the stop's text stays")
+            self.wait_to_close(t)
+            self.assertEqual(t.wait_exit(), 1, "exit status")
             self.assertEqual(t.read("position.zok"), before, "position.zok is not saved")
 
 

@@ -162,6 +162,32 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
+// Started by a double click, the program owns its console, which closes with
+// it: a failure's last words would be gone before they are read. Then the
+// end waits for a key pressed after the prompt appeared.
+void WaitIfTheWindowClosesWithUs() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  HANDLE keys = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE text = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD written = 0;
+  const char prompt[] = "Press any key to close this window . . .";
+  WriteConsoleA(text, prompt, sizeof prompt - 1, &written, nullptr);
+  // Key by key, as the browser reads them, whatever mode the end left.
+  DWORD mode = 0;
+  const bool moded = GetConsoleMode(keys, &mode) != 0;
+  SetConsoleMode(keys, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  FlushConsoleInputBuffer(keys);
+  for (;;) {
+    INPUT_RECORD event{};
+    DWORD got = 0;
+    if (!ReadConsoleInputW(keys, &event, 1, &got) || got == 0) break;
+    if (event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown) break;
+  }
+  if (moded) SetConsoleMode(keys, mode);
+  WriteConsoleA(text, "\r\n", 2, &written, nullptr);
+}
+
 [[noreturn]] void Refuse(const char* why) {
   std::fprintf(stderr, "gravelantern: %s\n", why);
   std::exit(1);
@@ -349,6 +375,8 @@ void PrintBackOnly(std::string_view line) {
 void CloseTerminalAndExit(int status) {
   PresentScreen();
   RestoreConsole(true);
+  // The stop and the no-maps end, whose text is printed back just now.
+  if (status != 0) WaitIfTheWindowClosesWithUs();
   std::exit(status);
 }
 
