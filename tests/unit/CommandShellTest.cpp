@@ -432,6 +432,7 @@ TEST_F(CommandShellTest, AProgramFoundButNotRunIsNamedWithTheReason) {
 // and how it ended goes under them, and a key typed while it ran answers
 // nothing. A status of 0 comes back at once.
 TEST_F(CommandShellTest, AProgramThatFailsIsNamedWithHowItEndedAndWaits) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     unsigned long status;
     int signal;

@@ -194,6 +194,7 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
 // A port on a case-sensitive file system opens the map by the name in the
 // episode file, so that name is the one on disk, padded as the entry is.
 TEST_F(PlayLaunchTest, TheEpisodeFileNamesTheMapAsSpelledOnDisk) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string file;   // the map on disk
     std::string entry;  // as the listing shows it

@@ -176,6 +176,7 @@ TEST_F(QuickPlayTest, KeysTypedWhileTheGameRunsAreDiscardedAtItsReturn) {
 // disk; one whose name starts with "-" as a path, which no program takes for
 // an option.
 TEST_F(QuickPlayTest, TheMapGoesOverAsSpelledOnDiskAndNeverAsAnOption) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string file;
     std::string argument;
