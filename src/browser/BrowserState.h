@@ -7,6 +7,17 @@
 
 namespace gl {
 
+// The find line of "/" (FindLine.h), which holds the message line while open.
+struct FindRecord {
+  bool open = false;
+  std::string text;      // typed so far
+  bool matched = false;  // whether the text matches a name; the line says so when not
+  // Where the bar stood before "/": Escape puts it back there.
+  float column = 0;
+  float row = 0;
+  float page = 0;
+};
+
 struct BrowserState {
   // The cursor's grid column, 0 to 4; a loaded position may lie outside until a pass wraps it.
   float cursorColumn = 0;
@@ -34,6 +45,7 @@ struct BrowserState {
   std::string ownIniName;
   // The delete prompt's blink counter, counted in polls.
   float promptTicks = 0;
+  FindRecord find;
 };
 
 constexpr int MapTableLast = 2000;

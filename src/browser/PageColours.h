@@ -31,6 +31,12 @@ constexpr Colours SizeColours{7, 1};
 constexpr Colours HintColours{12, 1};
 constexpr Colours MessageColours{14, 4};  // refusals and the delete question
 
+// The find line of "/" on the message line; the rest of the row is the bar.
+constexpr Colours FindPromptColours{14, 1};
+constexpr Colours FindTextColours{15, 1};
+constexpr Colours FindCursorColours{0, 7};  // a light grey cell: the terminal's cursor stays hidden
+constexpr Colours FindNoteColours{12, 1};   // "no match"
+
 // The search splash of the start-up.
 constexpr Colours SplashColours{14, 4};
 

@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "browser/BrowserState.h"
+#include "browser/FindLine.h"
 #include "browser/PageColours.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
@@ -57,6 +58,11 @@ void RedrawPage() {
   SetColor(BarColours);
   Locate(StatusRow, 1);
   WriteLine(std::string(2 * LineWidth, ' '));
+  // A page turned by the find line shows the line, not the hint.
+  if (State.find.open) {
+    DrawFindLine();
+    return;
+  }
   Locate(MessageRow, 1);
   SetColor(HintColours);
   WriteLine(Hint);
@@ -72,6 +78,8 @@ void ShowMessage(std::string_view text) {
   SetColor(PlainColours);
   WriteLine();
 }
+
+void EndMessageTime() { State.messageTicks = MessageTime + 1; }
 
 long PollsUntilPassChanges() {
   // Only the pass whose count first passes the message time changes row 19.

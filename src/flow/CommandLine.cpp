@@ -19,6 +19,8 @@ constexpr std::string_view Help =
     "\n"
     "Keys:\n"
     "  arrows, Page Up/Down, Home   move; Home goes to the first map\n"
+    "  /                            find a map by typing its name: Down/Up the next\n"
+    "                               or previous match, Enter stays, Esc goes back\n"
     "  P / M / \\                    play the map / without monsters / quick\n"
     "  E                            edit the map in mapedit\n"
     "  Del                          delete the map (y confirms)\n"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "browser/FindLine.h"
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
 #include "browser/PageView.h"
@@ -63,9 +64,14 @@ PassEnd RunPass() {
   long polls = 1;
   State.lastKey = PollKey(PollsUntilPassChanges(), polls);
 
+  // While the find line is open it takes every key, Escape and Delete too:
+  // none reaches the table below.
+  const bool finding = State.find.open;
+  if (finding && TakeFindKey(State.lastKey)) return PassEnd::Redraw;
+
   // The guards and actions of this pass concern the cell the key was pressed
   // on; a moved cursor is looked at by the next pass.
-  const std::string key = State.lastKey;
+  const std::string key = finding ? std::string() : State.lastKey;
   const bool onMap = State.selectedLength > 0;
   if (key == EscapeKey) return PassEnd::Exit;
   if (key == F1Key) return ShowHelp() == HelpEnd::Exit ? PassEnd::Exit : PassEnd::Redraw;
@@ -103,6 +109,7 @@ PassEnd RunPass() {
     PageDown();
     return PassEnd::Redraw;
   }
+  if (key == "/") OpenFindLine();
 
   if (State.cursorColumn < 0) {
     State.cursorColumn = LastColumn;
@@ -136,7 +143,13 @@ PassEnd RunPass() {
   HighlightCell();
   State.previousColumn = State.cursorColumn;
   State.previousRow = State.cursorRow;
-  TickMessageLine(static_cast<float>(polls));
+  // The open find line holds the message line: the timer must not write the
+  // hint over it, and the hint comes back in the pass that closes it.
+  if (State.find.open) {
+    DrawFindLine();
+  } else {
+    TickMessageLine(static_cast<float>(polls));
+  }
   DrawStatusLine();
   return PassEnd::Next;
 }

@@ -25,6 +25,10 @@ inline const std::string PageDown = "\x1b[6~";
 inline const std::string Delete = "\x1b[3~";
 inline const std::string Escape = "\x1b";
 inline const std::string F1 = "\x1bOP";
+inline const std::string Enter = "\r";
+inline const std::string Backspace = "\x7f";  // what most terminals send for it
+inline const std::string CtrlN = "\x0e";
+inline const std::string CtrlP = "\x10";
 }  // namespace keys
 
 class BrowserTest : public GameDirectoryTest {
