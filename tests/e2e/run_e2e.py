@@ -353,6 +353,98 @@ class NavigationTest(TmuxCase):
             t.browser(2, 2, 80, 0, 15, False, None)
 
 
+# The find line's game: three pages, names of their own on the last one.
+FIND_NAMES = (["ARENA.MAP", "CASTLE.MAP"] + [f"M{i:03}.MAP" for i in range(1, 161)]
+              + ["PTEMPLE.MAP", "TOWER.MAP", "XTOWER.MAP", "ZEPPELIN.MAP"])
+FIND_COUNT = len(FIND_NAMES)  # 166: pages 1 and 2 full, six maps on page 3
+FIND_PROMPT = "  Find map: "
+CURSOR_COLOURS = (0, 7)  # the find line's cursor cell
+
+
+def find_game(t):
+    t.make_maps([(n, 3000) for n in FIND_NAMES])
+    t.write_position(2, 3, 0)
+
+
+def expect_find_line(s, text, note=False):
+    """Row 19 holds the open find line with `text`, its cursor after it and
+    the "no match" note after that when `note`."""
+    s.expect_text(19, 1, FIND_PROMPT + text + " ")
+    cursor = len(FIND_PROMPT) + len(text) + 1
+    s.expect_colours(19, cursor, cursor, CURSOR_COLOURS, "the find line's cursor")
+    s.expect_colours(19, len(FIND_PROMPT) + 1, cursor - 1, (15, 1), "the typed text")
+    rest = s.text(19)[cursor:]
+    if ("No map" in rest) != note:
+        raise Mismatch(f"row 19 after the cursor: {rest.rstrip()!r}")
+
+
+class FindTest(TmuxCase):
+    def test_typed_names_move_the_bar_over_pages_escape_goes_back_p_is_text(self):
+        with self.world() as t:
+            find_game(t)
+            before = t.read("position.zok")
+            t.start()
+            t.browser(1, 3, FIND_COUNT, 2, 3, True, 3)
+            t.type("/")
+            t.eventually(lambda s: (expect_find_line(s, ""), expect_cursor(s, 2, 3, True)),
+                         "the open find line")
+            t.type("ze")  # ZEPPELIN.MAP, entry 166: page 3, column 0, row 1
+            t.eventually(lambda s: (expect_find_line(s, "ze"), expect_status(s, 3, 3, FIND_COUNT),
+                                    expect_grid(s, FIND_NAMES, 2), expect_cursor(s, 0, 1, True)),
+                         "the match on page 3")
+            t.type("p")  # text in the line: no play launch
+            t.eventually(lambda s: (expect_find_line(s, "zep"), expect_cursor(s, 0, 1, True)),
+                         "p typed into the line")
+            t.keys("Escape")
+            t.eventually(lambda s: (expect_hint(s), expect_status(s, 1, 3, FIND_COUNT),
+                                    expect_grid(s, FIND_NAMES, 0), expect_cursor(s, 2, 3, True)),
+                         "Escape: the bar back where it stood, the hint back")
+
+            t.type("/p")  # PTEMPLE.MAP starts with it: page 3, column 2, row 0
+            t.eventually(lambda s: (expect_find_line(s, "p"), expect_status(s, 3, 3, FIND_COUNT),
+                                    expect_cursor(s, 2, 0, True)), "p as the first letter")
+            t.keys("BSpace")
+            t.eventually(lambda s: (expect_find_line(s, ""), expect_status(s, 1, 3, FIND_COUNT),
+                                    expect_cursor(s, 2, 3, True)), "Backspace to no text")
+            t.type("OWE")  # none starts with it: TOWER.MAP holds it first
+            t.eventually(lambda s: (expect_find_line(s, "OWE"), expect_status(s, 3, 3, FIND_COUNT),
+                                    expect_cursor(s, 3, 0, True)), "a name that holds the text")
+            t.keys("Down")
+            t.eventually(lambda s: expect_cursor(s, 4, 0, True), "Down: XTOWER.MAP")
+            t.keys("Down")
+            t.eventually(lambda s: expect_cursor(s, 3, 0, True), "Down again wraps to TOWER.MAP")
+            t.type("q")
+            t.eventually(lambda s: (expect_find_line(s, "OWEq", note=True),
+                                    expect_cursor(s, 3, 0, True)), "no match: the bar stays")
+            t.keys("Enter")
+            t.eventually(lambda s: (expect_hint(s), expect_cursor(s, 3, 0, True)),
+                         "Enter: the line closed on the match")
+            self.assertEqual(t.records(), [], "programs started")
+            self.assertFalse((t.game / "zok!temp.ini").exists(), "no episode file")
+            self.assertEqual(t.read("position.zok"), before, "position.zok after the finds")
+
+            t.keys("Right")  # the browser's keys act again
+            t.browser(3, 3, FIND_COUNT, 4, 0, True, 3)
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0)
+            check_now(t.screen(), expect_banner, "the exit banner")
+            self.assertEqual(t.saved_position(), ["4", "0", "2"], "position.zok at the end")
+
+    @slow
+    def test_the_open_line_outlasts_the_message_time(self):
+        with self.world() as t:
+            find_game(t)
+            t.start()
+            t.browser(1, 3, FIND_COUNT, 2, 3, True, 3)
+            t.type("/q")  # while the first message time of the start still runs
+            t.eventually(lambda s: expect_find_line(s, "q", note=True), "the open find line")
+            time.sleep(4.5)  # past the 3.2 s after which the timer writes the hint
+            check_now(t.screen(), lambda s: expect_find_line(s, "q", note=True),
+                      "the find line after the message time")
+            t.keys("Escape")
+            t.eventually(lambda s: expect_hint(s, rest=HINT_COLOURS), "the hint after the line")
+
+
 class EndTest(TmuxCase):
     def test_escape_saves_the_position_and_leaves_the_banner_the_next_start_comes_back(self):
         with self.world() as t:
