@@ -9,8 +9,11 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "BenchTerminal.h"
 #include "browser/BrowserState.h"
+#include "browser/FindLine.h"
 #include "browser/PageView.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
@@ -159,6 +162,91 @@ void BM_FlushUnchanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FlushUnchanged);
+
+// The find line's matching over `count` names MAP00001.MAP ... in grid order,
+// for a text that no name starts with and only the last one holds: every
+// name is tested both ways, the most a typed character can cost.
+void BM_FindFirstMatch(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "MAP%05d.MAP     ", i);
+    names.emplace_back(name);
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%05d", count);
+  for (auto _ : state) benchmark::DoNotOptimize(FirstMatch(names, text));
+  if (FirstMatch(names, text) != count - 1) state.SkipWithError("not the last name");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindFirstMatch)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// One key as the browser takes it: the pass that reads it, the redraw when
+// it turned the page, and the passes after it until the screen has gone out
+// whole. Returns the bytes sent for it.
+std::size_t TakeKeyWhole(std::string_view key) {
+  const std::size_t before = BenchBytesSent();
+  QueueBenchInput(key);
+  PassEnd end = RunPass();
+  for (;;) {
+    if (end == PassEnd::Redraw) RedrawPage();
+    const std::size_t sent = BenchBytesSent();
+    end = RunPass();
+    if (end == PassEnd::Next && BenchBytesSent() == sent) break;
+  }
+  return BenchBytesSent() - before;
+}
+
+// A typed character of the find line and the Backspace after it, on the
+// table of a directory of 20,000 maps (the browser keeps the first 2000):
+// from "0000" (MAP00001.MAP, the first cell) to "00005" (MAP00005.MAP on the
+// same row) and back; or from "0200" (MAP00200.MAP, page 3) to "02000"
+// (MAP02000.MAP, the last map, held by no name before it: page 25) and back.
+// Time and bytes are per key.
+void BM_FindKey(benchmark::State& state) {
+  const bool turning = state.range(0) != 0;
+  PrepareBrowser(20000);
+  RedrawPage();
+  RunPass();
+  TakeKeyWhole("/");
+  for (char c : std::string(turning ? "0200" : "0000")) TakeKeyWhole(std::string(1, c));
+  const float from = State.page;
+  const std::string typed = turning ? "0" : "5";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = TakeKeyWhole(typed);
+    bytes += TakeKeyWhole("\x7f");
+  }
+  if (!State.find.open || State.page != from) state.SkipWithError("the find line went astray");
+  state.counters["bytes"] = static_cast<double>(bytes) / 2;
+  state.counters["per_key"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindKey)->ArgName("turns_page")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same measure for the keys that the find line's must not outdo: Down
+// and Up between two map cells (a cursor move), Page Down and Page Up between
+// the pages 3 and 4 (a page redraw).
+void BM_BrowserKey(benchmark::State& state) {
+  const bool paging = state.range(0) != 0;
+  PrepareBrowser(20000);
+  State.page = 2;
+  RedrawPage();
+  RunPass();
+  const std::string there = paging ? "\x1b[6~" : "\x1b[B";
+  const std::string back = paging ? "\x1b[5~" : "\x1b[A";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = TakeKeyWhole(there);
+    bytes += TakeKeyWhole(back);
+  }
+  if (State.page != 2 || State.cursorRow != 0) state.SkipWithError("the cursor went astray");
+  state.counters["bytes"] = static_cast<double>(bytes) / 2;
+  state.counters["per_key"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BrowserKey)->ArgName("pages")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
