@@ -1,0 +1,289 @@
+// A walk through the map's sections in file order, each record unscrambled
+// into a small buffer of its own; the first fault ends the walk with a reason.
+#include "maps/MapReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view Signature = "BLM\x1a";
+constexpr std::size_t HeaderSize = 37;
+constexpr std::size_t SecondHeaderSize = 128;
+constexpr std::size_t SectorSize = 40;
+constexpr std::size_t WallSize = 32;
+constexpr std::size_t SpriteSize = 44;
+constexpr std::size_t CrcSize = 4;
+// The extra record sizes of format 6, which has no second header to say so.
+constexpr std::int64_t OlderXSpriteSize = 56, OlderXWallSize = 24, OlderXSectorSize = 60;
+constexpr std::uint32_t HeaderKey = 0x7474614D;
+constexpr std::uint32_t SongIdSwapped = 0x4D617474;
+constexpr int MonsterStatus = 6;
+constexpr int PlayerStartType = 1;
+// Sprites with the monsters' status that the end-of-level count leaves out:
+// bat, rat, burning innocent, innocent.
+constexpr std::array<int, 4> NotCounted = {219, 220, 239, 245};
+
+std::int32_t Int32At(const unsigned char* p) {
+  const std::uint32_t u = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+  return static_cast<std::int32_t>(u);
+}
+
+std::int16_t Int16At(const unsigned char* p) {
+  return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+}
+
+void Scramble(unsigned char* bytes, std::size_t size, std::uint32_t key) {
+  for (std::size_t i = 0; i < size; ++i) bytes[i] ^= static_cast<unsigned char>(key + i);
+}
+
+// The bytes still to walk, the four of the CRC held back.
+struct Walk {
+  const unsigned char* data;
+  std::size_t end;
+  std::size_t at = 0;
+
+  bool Has(std::int64_t size) const {
+    return at <= end && size >= 0 && std::uint64_t(size) <= end - at;
+  }
+  // A record copied out, so unscrambling never writes to the caller's bytes.
+  template <std::size_t N>
+  bool Take(std::array<unsigned char, N>& record, std::uint32_t key, bool scrambled) {
+    if (!Has(N)) return false;
+    std::memcpy(record.data(), data + at, N);
+    at += N;
+    if (scrambled) Scramble(record.data(), N, key);
+    return true;
+  }
+  bool Skip(std::int64_t size) {
+    if (!Has(size)) return false;
+    at += static_cast<std::size_t>(size);
+    return true;
+  }
+};
+
+// Bit n of the little-endian bit string of an extra record, 0 past its end.
+bool BitOf(const unsigned char* record, std::int64_t size, int n) {
+  return n / 8 < size && (record[n / 8] >> (n % 8)) & 1;
+}
+
+constexpr int SkillMaskBit = 119;
+constexpr int SinglePlayerOutBit = 124;
+
+struct Sizes {
+  std::int64_t xSector, xWall, xSprite;
+};
+
+struct Reader {
+  MapReading r;
+  Walk walk;
+  std::size_t size = 0;
+  bool scrambled = false;
+  std::uint32_t revision = 0;
+  int skyBits = 0;
+  Sizes sizes{OlderXSectorSize, OlderXWallSize, OlderXSpriteSize};
+
+  bool Fail(std::string reason) {
+    r.facts.fault = std::move(reason);
+    return false;
+  }
+
+  bool ReadVersion() {
+    if (size < Signature.size() ||
+        std::memcmp(walk.data, Signature.data(), Signature.size()) != 0) {
+      return Fail("wrong signature");
+    }
+    if (size < Signature.size() + 2) return Fail("cut short in the version");
+    const int major = walk.data[5], minor = walk.data[4];
+    r.facts.versionMajor = major;
+    r.facts.versionMinor = minor;
+    if (major == 7 && minor == 0) {
+      r.facts.format = MapFormat::Game;
+    } else if (major == 7 && (minor == 1 || minor == 2)) {
+      r.facts.format = MapFormat::Extended;
+    } else if (major == 6) {
+      r.facts.format = MapFormat::Older;
+    } else {
+      return Fail("wrong version " + std::to_string(major) + "." + std::to_string(minor));
+    }
+    scrambled = major == 7;
+    // A file too short for its CRC is cut short wherever its walk stops.
+    walk.end = size < CrcSize ? 0 : size - CrcSize;
+    walk.at = Signature.size() + 2;
+    return true;
+  }
+
+  bool ReadHeader() {
+    std::array<unsigned char, HeaderSize> h{};
+    if (!walk.Take(h, 0, false)) return Fail("cut short in the header");
+    const auto songId = static_cast<std::uint32_t>(Int32At(&h[22]));
+    const bool allowed = songId == 0 || songId == HeaderKey || songId == SongIdSwapped;
+    if (scrambled && !allowed) Scramble(h.data(), h.size(), HeaderKey);
+    const auto plain = static_cast<std::uint32_t>(Int32At(&h[22]));
+    if (scrambled ? !(plain == 0 || plain == HeaderKey || plain == SongIdSwapped) : plain != 0) {
+      return Fail("wrong song id in the header");
+    }
+    skyBits = Int16At(&h[16]);
+    revision = static_cast<std::uint32_t>(Int32At(&h[27]));
+    r.facts.sectors = Int16At(&h[31]);
+    r.facts.walls = Int16At(&h[33]);
+    r.facts.sprites = Int16At(&h[35]);
+    if (r.facts.sectors < 0 || r.facts.walls < 0 || r.facts.sprites < 0) {
+      return Fail("negative counts in the header");
+    }
+    if (skyBits < 0 || skyBits > 15) return Fail("sky bits outside 0 to 15");
+    return true;
+  }
+
+  bool ReadSecondHeader() {
+    if (!scrambled) return true;
+    std::array<unsigned char, SecondHeaderSize> h{};
+    if (!walk.Take(h, static_cast<std::uint32_t>(r.facts.walls), true)) {
+      return Fail("cut short in the second header");
+    }
+    sizes = {Int32At(&h[72]), Int32At(&h[68]), Int32At(&h[64])};
+    if (sizes.xSector < 0 || sizes.xWall < 0 || sizes.xSprite < 0) {
+      return Fail("negative extra record sizes");
+    }
+    return true;
+  }
+
+  bool ReadSectors() {
+    if (!walk.Skip(std::int64_t(2) << skyBits)) return Fail("cut short in the sky offsets");
+    // Each count is held against the bytes left before its records are read.
+    if (!walk.Has(std::int64_t(r.facts.sectors) * SectorSize)) {
+      return Fail("cut short in the sectors");
+    }
+    const std::uint32_t key = revision * std::uint32_t{SectorSize};
+    std::array<unsigned char, SectorSize> s{};
+    for (int i = 0; i < r.facts.sectors; ++i) {
+      if (!walk.Take(s, key, scrambled)) return Fail("cut short in the sectors");
+      const int firstWall = Int16At(&s[0]);
+      if (firstWall < 0 || firstWall >= r.facts.walls) {
+        return Fail("sector " + std::to_string(i) + " starts at wall " + std::to_string(firstWall));
+      }
+      if (Int16At(&s[38]) > 0 && !walk.Skip(sizes.xSector)) {
+        return Fail("cut short in the sectors");
+      }
+    }
+    return true;
+  }
+
+  struct Wall {
+    std::int32_t x, y;
+    std::int16_t point2, nextWall;
+  };
+
+  bool ReadWalls() {
+    const int count = r.facts.walls;
+    // A count the file cannot hold is refused before anything is set aside
+    // for it.
+    if (!walk.Has(std::int64_t(count) * WallSize)) return Fail("cut short in the walls");
+    std::vector<Wall> walls(static_cast<std::size_t>(count));
+    const std::uint32_t key = (revision * std::uint32_t{SectorSize}) | HeaderKey;
+    std::array<unsigned char, WallSize> w{};
+    for (Wall& wall : walls) {
+      if (!walk.Take(w, key, scrambled)) return Fail("cut short in the walls");
+      wall = {Int32At(&w[0]), Int32At(&w[4]), Int16At(&w[8]), Int16At(&w[10])};
+      if (Int16At(&w[30]) > 0 && !walk.Skip(sizes.xWall)) return Fail("cut short in the walls");
+    }
+    for (int i = 0; i < count; ++i) {
+      if (walls[i].point2 < 0 || walls[i].point2 >= count) {
+        return Fail("wall " + std::to_string(i) + " points to wall " +
+                    std::to_string(walls[i].point2));
+      }
+    }
+    r.segments.reserve(walls.size());
+    for (int i = 0; i < count; ++i) {
+      const Wall& a = walls[i];
+      const Wall& b = walls[a.point2];
+      const int other = a.nextWall;
+      const bool twoSided = other >= 0 && other < count;
+      // The other side lists the same wall pointing back: draw it from the
+      // lower number only.
+      if (twoSided && other < i && walls[other].nextWall == i) continue;
+      r.segments.push_back({a.x, a.y, b.x, b.y, !twoSided});
+    }
+    return true;
+  }
+
+  void CountSprite(const unsigned char* s, const unsigned char* extra, std::int64_t extraSize) {
+    const int type = Int16At(&s[38]);
+    if (type == PlayerStartType && !r.facts.playerStart) {
+      r.facts.playerStart = true;
+      r.hasStart = true;
+      r.startX = Int32At(&s[0]);
+      r.startY = Int32At(&s[4]);
+    }
+    if (Int16At(&s[26]) != MonsterStatus) return;
+    if (std::find(NotCounted.begin(), NotCounted.end(), type) != NotCounted.end()) return;
+    if (extra && BitOf(extra, extraSize, SinglePlayerOutBit)) return;
+    for (int d = 0; d < Difficulties; ++d) {
+      if (!extra || !BitOf(extra, extraSize, SkillMaskBit + d)) ++r.facts.kills[d];
+    }
+  }
+
+  bool ReadSprites() {
+    if (!walk.Has(std::int64_t(r.facts.sprites) * SpriteSize)) {
+      return Fail("cut short in the sprites");
+    }
+    const std::uint32_t key = (revision * std::uint32_t{SpriteSize}) | HeaderKey;
+    std::array<unsigned char, SpriteSize> s{};
+    for (int i = 0; i < r.facts.sprites; ++i) {
+      if (!walk.Take(s, key, scrambled)) return Fail("cut short in the sprites");
+      const unsigned char* extra = nullptr;
+      if (Int16At(&s[42]) > 0) {
+        extra = walk.data + walk.at;
+        if (!walk.Skip(sizes.xSprite)) return Fail("cut short in the sprites");
+      }
+      CountSprite(s.data(), extra, sizes.xSprite);
+    }
+    return true;
+  }
+
+  bool ReadEnd() {
+    if (walk.at < walk.end) {
+      const std::size_t left = walk.end - walk.at;
+      return Fail(std::to_string(left) + (left == 1 ? " byte" : " bytes") +
+                  " too many after the sprites");
+    }
+    const auto stored = static_cast<std::uint32_t>(Int32At(walk.data + walk.end));
+    const std::string_view covered(reinterpret_cast<const char*>(walk.data), walk.end);
+    if (MapCrc(covered) != stored) return Fail("CRC does not match");
+    return true;
+  }
+};
+
+constexpr std::array<std::uint32_t, 256> CrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+}  // namespace
+
+std::uint32_t MapCrc(std::string_view bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (char b : bytes) c = CrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+MapReading ReadMap(std::string_view bytes) {
+  Reader reader{
+      {}, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, bytes.size()};
+  reader.ReadVersion() && reader.ReadHeader() && reader.ReadSecondHeader() &&
+      reader.ReadSectors() && reader.ReadWalls() && reader.ReadSprites() && reader.ReadEnd();
+  return std::move(reader.r);
+}
+
+std::string FormatText(const MapFacts& facts) {
+  if (facts.format == MapFormat::Unknown) return "unknown";
+  std::string text = std::to_string(facts.versionMajor) + "." + std::to_string(facts.versionMinor);
+  if (facts.format == MapFormat::Extended) text += " (extended)";
+  if (facts.format == MapFormat::Older) text += " (older, not loaded by the ports)";
+  return text;
+}

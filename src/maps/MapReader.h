@@ -1,0 +1,55 @@
+// A map file's bytes read into what a player sees of it: the facts, the walls
+// to draw and the check. Pure: the callers read the file, this never does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class MapFormat {
+  Unknown,   // the signature or the version was not read
+  Game,      // 7.0, the format the game and the ports load
+  Extended,  // 7.1 or 7.2: made for the extended features of the ports
+  Older,     // 6.x: unscrambled, which the ports do not load
+};
+
+// The five difficulties, easiest first.
+constexpr int Difficulties = 5;
+
+struct MapFacts {
+  MapFormat format = MapFormat::Unknown;
+  int versionMajor = 0;
+  int versionMinor = 0;
+  int sectors = 0;
+  int walls = 0;
+  int sprites = 0;
+  std::array<int, Difficulties> kills{};
+  bool playerStart = false;
+  std::string fault;  // empty: the map is sound; else what is damaged
+};
+
+// One wall from its start to the start of its point2 wall. Two-sided walls,
+// which both rooms list, come once.
+struct MapSegment {
+  std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool solid = true;  // one-sided, the outline; else between two rooms
+};
+
+struct MapReading {
+  MapFacts facts;
+  // Filled once every wall and its point2 have been checked, even when a
+  // later section is damaged, so a map the game refuses still shows its plan.
+  std::vector<MapSegment> segments;
+  bool hasStart = false;  // the first player start, where it stands
+  std::int32_t startX = 0, startY = 0;
+};
+
+MapReading ReadMap(std::string_view bytes);
+
+// The CRC-32 that closes every map (the common IEEE one, as zlib's).
+std::uint32_t MapCrc(std::string_view bytes);
+
+// "7.0", "7.2 (extended)", "6.1 (older, not loaded by the ports)".
+std::string FormatText(const MapFacts& facts);
