@@ -5,12 +5,14 @@
 #include <string>
 
 #include "Version.h"
+#include "maps/MapInfoCommand.h"
 
 namespace gl {
 
 namespace {
 
-constexpr std::string_view UsageLine = "usage: gravelantern [--help | --version]\n";
+constexpr std::string_view UsageLine =
+    "usage: gravelantern [--help | --version | --info FILE... | --preview FILE]\n";
 
 constexpr std::string_view Help =
     "Map browser and launcher for Blood: lists the *.MAP files of the current\n"
@@ -33,7 +35,15 @@ constexpr std::string_view Help =
     "(the cursor), zok!temp.ini and zok!temp.bat (for P and M), !maplist.txt (Z).\n"
     "\n"
     "  --help      this text\n"
-    "  --version   the version\n";
+    "  --version   the version\n"
+    "  --info FILE...\n"
+    "              the facts of each map: format, title, counts, kills at the five\n"
+    "              difficulties, player start, episodes, check; status 1 if any is\n"
+    "              damaged or unreadable\n"
+    "  --preview FILE [--size COLUMNSxROWS]\n"
+    "              the map's plan seen from above, in braille in a UTF-8 locale;\n"
+    "              the box is the terminal, else FZF_PREVIEW_COLUMNS and\n"
+    "              FZF_PREVIEW_LINES, else 80x24\n";
 
 }  // namespace
 
@@ -44,6 +54,10 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& argumen
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
     return {false, 0, "GRAVELANTERN " + std::string(VersionText) + "\n", ""};
+  }
+  if (IsMapCommand(arguments)) {
+    const MapCommandAnswer map = AnswerMapCommand(arguments, QueryOutputSide());
+    if (map.status != 2) return {false, map.status, map.out, map.err};
   }
   return {false, 2, "", std::string(UsageLine)};
 }

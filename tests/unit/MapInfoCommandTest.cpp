@@ -1,0 +1,187 @@
+// --info and --preview: the blocks of facts, the plan on standard output,
+// the exit statuses and the box's size, on maps written by the tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "GameDirectoryTest.h"
+#include "MapWriter.h"
+#include "flow/CommandLine.h"
+#include "maps/MapInfoCommand.h"
+
+namespace {
+
+class MapInfoCommandTest : public GameDirectoryTest {};
+
+std::string Damaged() {
+  std::string bytes = WriteMap(TwoRooms());
+  bytes.back() = static_cast<char>(bytes.back() ^ 1);
+  return bytes;
+}
+
+TEST_F(MapInfoCommandTest, InfoPrintsABlockPerFileAndTheWorstStatus) {
+  WriteFile("ARENA.MAP", WriteMap(TwoRooms()));
+  WriteFile("ARENA.INI", "[Episode1]\nMap1=ARENA\n[ARENA]\nTitle=The Arena\nAuthor=Jo\n");
+  WriteFile("OLD.MAP", Damaged());
+  const MapCommandAnswer one = AnswerMapCommand({"--info", "ARENA.MAP"}, {});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(one.out,
+            "File: ARENA.MAP\n"
+            "Format: 7.0\n"
+            "Title: The Arena\n"
+            "Author: Jo\n"
+            "Sectors: 2\n"
+            "Walls: 8\n"
+            "Sprites: 2\n"
+            "Kills: 1 1 1 1 1\n"
+            "Player start: yes\n"
+            "Episodes: ARENA.INI episode 1, map 1 of 1\n"
+            "Check: ok\n");
+
+  const MapCommandAnswer three =
+      AnswerMapCommand({"--info", "OLD.MAP", "NONE.MAP", "ARENA.MAP"}, {});
+  EXPECT_EQ(three.status, 1);
+  EXPECT_EQ(three.err, "gravelantern: NONE.MAP: no such file\n");
+  EXPECT_EQ(three.out,
+            "File: OLD.MAP\n"
+            "Format: 7.0\n"
+            "Sectors: 2\n"
+            "Walls: 8\n"
+            "Sprites: 2\n"
+            "Kills: 1 1 1 1 1\n"
+            "Player start: yes\n"
+            "Check: damaged: CRC does not match\n"
+            "\n" +
+                one.out);
+}
+
+TEST_F(MapInfoCommandTest, TextsFromTheFilesCannotReachTheTerminalAsCommands) {
+  WriteFile("ARENA.MAP", WriteMap(TwoRooms()));
+  WriteFile("ARENA.DEF",
+            "Title=\x1b]0;owned\x07 Pit\nAuthor=A\xc2\x9b"
+            "2J\n");
+  const std::string out = AnswerMapCommand({"--info", "ARENA.MAP"}, {}).out;
+  EXPECT_NE(out.find("Title: ?]0;owned? Pit\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Author: A?2J\n"), std::string::npos) << out;
+}
+
+TEST_F(MapInfoCommandTest, PreviewDrawsTheBoxInTheLocalesStyle) {
+  WrittenMap square = SquareRoom();
+  square.sprites.clear();
+  WriteFile("SQUARE.MAP", WriteMap(square));
+  const MapCommandAnswer plain =
+      AnswerMapCommand({"--preview", "SQUARE.MAP", "--size", "10x5"}, {});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "+-------+\n|       |\n|       |\n|       |\n+-------+\n");
+
+  OutputSide utf8;
+  utf8.utf8 = true;
+  utf8.columns = 2, utf8.rows = 1;
+  EXPECT_EQ(AnswerMapCommand({"--preview", "SQUARE.MAP"}, utf8).out, "\u28cf\u28f9\n");
+  EXPECT_EQ(AnswerMapCommand({"--preview", "--size", "2x1", "SQUARE.MAP"}, utf8).out,
+            "\u28cf\u28f9\n");
+
+  OutputSide terminal = utf8;
+  terminal.terminal = terminal.colours = true;
+  EXPECT_EQ(AnswerMapCommand({"--preview", "SQUARE.MAP"}, terminal).out,
+            "\x1b[97m\u28cf\u28f9\x1b[0m\n");
+}
+
+TEST_F(MapInfoCommandTest, PreviewOfADamagedOrMissingMapSaysWhyWithStatus1) {
+  WriteFile("OLD.MAP", Damaged());
+  const MapCommandAnswer damaged = AnswerMapCommand({"--preview", "OLD.MAP"}, {});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out, "");  // the plan as far as it reads
+  EXPECT_EQ(damaged.err, "gravelantern: OLD.MAP: damaged: CRC does not match\n");
+  const MapCommandAnswer missing = AnswerMapCommand({"--preview", "NONE.MAP"}, {});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "gravelantern: NONE.MAP: no such file\n");
+}
+
+TEST_F(MapInfoCommandTest, AFifoNamedAsTheMapIsUnreadableAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no FIFOs in a Windows directory";
+#else
+  ASSERT_EQ(mkfifo("FIFO.MAP", 0600), 0);
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--info", "FIFO.MAP"}, {"--preview", "FIFO.MAP"}}) {
+    const CommandLineAnswer answer = AnswerCommandLine(arguments);
+    EXPECT_EQ(answer.status, 1);
+    EXPECT_EQ(answer.err, "gravelantern: FIFO.MAP: not a regular file\n");
+  }
+#endif
+}
+
+TEST(MapInfoCommandLineTest, WrongUseIsOneUsageLineAndStatus2) {
+  const std::vector<std::vector<std::string_view>> wrong = {
+      {"--info"},
+      {"--preview"},
+      {"--preview", "A.MAP", "B.MAP"},
+      {"--preview", "A.MAP", "--size"},
+      {"--preview", "A.MAP", "--size", "80"},
+      {"--preview", "A.MAP", "--size", "0x24"},
+      {"--preview", "A.MAP", "--size", "80x"},
+      {"--preview", "A.MAP", "--size", "1001x24"},
+      {"--preview", "A.MAP", "--size", "80X24"},
+      {"--preview", "A.MAP", "--size", "-8x24"},
+      {"--preview", "A.MAP", "--size", "80x24x2"},
+  };
+  for (const auto& arguments : wrong) {
+    SCOPED_TRACE(arguments.size() > 1 ? std::string(arguments.back()) : "");
+    const CommandLineAnswer answer = AnswerCommandLine(arguments);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err.rfind("usage: gravelantern", 0), 0u);
+    EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1);
+  }
+}
+
+TEST(MapInfoCommandLineTest, HelpNamesTheMapOptions) {
+  const std::string help = AnswerCommandLine({"--help"}).out;
+  for (const char* word : {"--info FILE...", "--preview FILE", "--size COLUMNSxROWS",
+                           "FZF_PREVIEW_COLUMNS", "braille", "status 1"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+struct BoxCase {
+  const char* name;
+  bool terminal;
+  int terminalColumns, terminalRows;
+  const char *fzfColumns, *fzfLines;
+  int columns, rows;
+};
+
+TEST(MapInfoCommandLineTest, TheBoxIsTheTerminalElseFzfsPreviewElse80x24) {
+  const std::vector<BoxCase> cases = {
+      {"terminal", true, 132, 43, "50", "20", 132, 43},
+      {"terminal of unknown size", true, 0, 0, "50", "20", 50, 20},
+      {"fzf", false, 132, 43, "50", "20", 50, 20},
+      {"nothing", false, 0, 0, nullptr, nullptr, 80, 24},
+      {"fzf's columns alone", false, 0, 0, "50", nullptr, 80, 24},
+      {"fzf's lines not a number", false, 0, 0, "50", "x", 80, 24},
+      {"fzf's zero", false, 0, 0, "0", "20", 80, 24},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int columns = 0, rows = 0;
+    DefaultBox(c.terminal, c.terminalColumns, c.terminalRows, c.fzfColumns, c.fzfLines, columns,
+               rows);
+    EXPECT_EQ(columns, c.columns);
+    EXPECT_EQ(rows, c.rows);
+  }
+  int columns = 0, rows = 0;
+  EXPECT_TRUE(ParseBoxSize("1000x1", columns, rows));
+  EXPECT_EQ(columns, 1000);
+  EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
