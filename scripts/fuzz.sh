@@ -15,13 +15,14 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_FUZZ=ON 
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 
 # The longest input each target needs: a listing with more than 2000 fields.
-declare -A max_len=([fuzz_listing]=40000 [fuzz_position]=512 [fuzz_dosname]=64 [fuzz_keys]=256)
+declare -A max_len=([fuzz_listing]=40000 [fuzz_position]=512 [fuzz_dosname]=64 [fuzz_keys]=256
+                  [fuzz_map]=4096)
 # Absolute paths: the targets work in a scratch directory of their own.
 root=$PWD
 scratch=$root/build-fuzz/scratch
 rm -rf "$scratch"
 declare -A pids
-for target in fuzz_listing fuzz_position fuzz_dosname fuzz_keys; do
+for target in fuzz_listing fuzz_position fuzz_dosname fuzz_keys fuzz_map; do
   mkdir -p "$scratch/$target/corpus" "$scratch/$target/crashes"
   # The fixed inputs first: every input that once crashed must run clean.
   regressions=()
