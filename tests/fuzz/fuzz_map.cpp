@@ -1,6 +1,7 @@
 // Any bytes as a map file, and as the text of an episode file. The reader
 // must end with a reason or a sound map, its walls within the counts, and
 // the plan of whatever it gives must stay inside its box in both styles.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const MapReading reading = ReadMap(bytes);
   const MapFacts& f = reading.facts;
-  if (f.sectors < 0 || f.walls < 0 || f.sprites < 0) Fail("a negative count");
-  if (reading.segments.size() > std::size_t(f.walls)) Fail("more lines than walls");
+  // A negative count is shown as it stands, with the fault that names it.
+  const bool negative = f.sectors < 0 || f.walls < 0 || f.sprites < 0;
+  if (negative && f.fault != "negative counts in the header") Fail("a negative count");
+  if (reading.segments.size() > std::size_t(std::max(f.walls, 0))) Fail("more lines than walls");
   for (int k : f.kills) {
-    if (k < 0 || k > f.sprites) Fail("kills beyond the sprites");
+    if (k < 0 || k > std::max(f.sprites, 0)) Fail("kills beyond the sprites");
   }
   if (f.fault.empty()) {
     if (size < 4) Fail("a sound map too short for its CRC");
