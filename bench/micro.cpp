@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchTerminal.h"
+#include "MapWriter.h"
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
 #include "browser/PageView.h"
@@ -22,6 +23,8 @@
 #include "flow/Pass.h"
 #include "flow/StartUp.h"
 #include "host/BuiltIns.h"
+#include "maps/MapPlan.h"
+#include "maps/MapReader.h"
 
 using namespace gl;
 
@@ -247,6 +250,50 @@ void BM_BrowserKey(benchmark::State& state) {
       2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BrowserKey)->ArgName("pages")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A large user map: 500 rooms of four walls in a grid, each sharing its
+// walls with its neighbours (2,000 walls), and 800 monsters with their
+// extra records; about 160 KB.
+std::string LargeMap() {
+  WrittenMap map;
+  constexpr int Side = 25, Across = 20, Size = 512;
+  auto wall = [](int room, int k) { return static_cast<std::int16_t>(room * 4 + k); };
+  for (int room = 0; room < Side * Across; ++room) {
+    const int x = room % Across * Size, y = room / Across * Size;
+    map.sectors.push_back({wall(room, 0), 4, true});
+    const int right = room % Across + 1 < Across ? room + 1 : -1;
+    const int below = room + Across < Side * Across ? room + Across : -1;
+    const int left = room % Across > 0 ? room - 1 : -1;
+    const int above = room >= Across ? room - Across : -1;
+    // Walls top, right, bottom, left; the other side's wall by its number.
+    map.walls.push_back({x, y, wall(room, 1), above < 0 ? std::int16_t(-1) : wall(above, 2)});
+    map.walls.push_back(
+        {x + Size, y, wall(room, 2), right < 0 ? std::int16_t(-1) : wall(right, 3)});
+    map.walls.push_back(
+        {x + Size, y + Size, wall(room, 3), below < 0 ? std::int16_t(-1) : wall(below, 0)});
+    map.walls.push_back({x, y + Size, wall(room, 0), left < 0 ? std::int16_t(-1) : wall(left, 1)});
+  }
+  for (int i = 0; i < 800; ++i) {
+    map.sprites.push_back({i * 13 % 10240, i * 7 % 12800, 6, 201, true, i % 32, false});
+  }
+  map.sprites[0].type = 1;
+  return WriteMap(map);
+}
+
+// What the map page and the side panel do for the map under the cursor:
+// the facts read from the bytes in memory and the plan drawn into its box.
+void BM_ReadAndDrawMap(benchmark::State& state) {
+  const std::string bytes = LargeMap();
+  const PlanStyle style = state.range(0) ? PlanStyle::Braille : PlanStyle::Ascii;
+  for (auto _ : state) {
+    const MapReading reading = ReadMap(bytes);
+    const MapPlan plan = DrawPlan(reading, 48, 23, style);
+    benchmark::DoNotOptimize(plan.cells.data());
+    if (!reading.facts.fault.empty()) state.SkipWithError(reading.facts.fault.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ReadAndDrawMap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

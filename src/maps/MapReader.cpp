@@ -254,21 +254,33 @@ struct Reader {
   }
 };
 
-constexpr std::array<std::uint32_t, 256> CrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// Four tables, so the CRC takes four bytes a step: a 160 KB map is then
+// checked in a fraction of the time the byte-wise table would take.
+constexpr std::array<std::array<std::uint32_t, 256>, 4> CrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> t{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    t[0][n] = c;
   }
-  return table;
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    for (int k = 1; k < 4; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
+  }
+  return t;
 }();
 
 }  // namespace
 
 std::uint32_t MapCrc(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (char b : bytes) c = CrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  for (; n >= 4; n -= 4, p += 4) {
+    c ^= p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+    c = CrcTables[3][c & 0xFF] ^ CrcTables[2][(c >> 8) & 0xFF] ^ CrcTables[1][(c >> 16) & 0xFF] ^
+        CrcTables[0][c >> 24];
+  }
+  for (; n > 0; --n, ++p) c = CrcTables[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
