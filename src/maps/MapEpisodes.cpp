@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace gl {
+
 namespace {
 
 // A number of episodes or maps above this is not one the game counts to,
@@ -127,3 +129,5 @@ std::string EpisodeText(const EpisodeEntry& entry) {
   return entry.file + " episode " + std::to_string(entry.episode) + ", map " +
          std::to_string(entry.map) + " of " + std::to_string(entry.maps);
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 struct MapTitle {
   std::string title;   // empty when not given
   std::string author;  // empty when not given
@@ -31,3 +33,5 @@ std::vector<EpisodeEntry> EpisodesListing(std::string_view text, std::string_vie
 
 // "BLOOD.INI episode 2, map 3 of 8"
 std::string EpisodeText(const EpisodeEntry& entry);
+
+}  // namespace gl

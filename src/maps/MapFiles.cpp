@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace gl {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,3 +112,5 @@ MapSurroundings ReadMapSurroundings(const fs::path& mapPath) {
   if (found.title.author.empty()) found.title.author = fromDef.author;
   return found;
 }
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 
 #include "maps/MapEpisodes.h"
 
+namespace gl {
+
 // No map comes near it; a larger file is refused before it is read.
 constexpr std::uintmax_t MapFileLimit = 16 * 1024 * 1024;
 
@@ -24,3 +26,5 @@ struct MapSurroundings {
 
 // One pass over the map's directory; files that cannot be read are passed by.
 MapSurroundings ReadMapSurroundings(const std::filesystem::path& mapPath);
+
+}  // namespace gl

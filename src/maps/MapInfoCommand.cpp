@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace gl {
+
 namespace {
 
 constexpr std::string_view ProgramName = "gravelantern";
@@ -202,3 +204,5 @@ void DefaultBox(bool terminal, int terminalColumns, int terminalRows, const char
     rows = r;
   }
 }
+
+}  // namespace gl

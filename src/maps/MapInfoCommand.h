@@ -10,6 +10,8 @@
 #include "maps/MapPlan.h"
 #include "maps/MapReader.h"
 
+namespace gl {
+
 // What standard output is, as the host tells it.
 struct OutputSide {
   bool terminal = false;        // its size is the plan's box
@@ -47,3 +49,5 @@ void DefaultBox(bool terminal, int terminalColumns, int terminalRows, const char
 
 // Standard output as the host has it now.
 OutputSide QueryOutputSide();
+
+}  // namespace gl

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace gl {
+
 namespace {
 
 constexpr char32_t BrailleBlank = 0x2800;
@@ -146,3 +148,5 @@ std::string PlanText(const MapPlan& plan) {
   }
   return text;
 }
+
+}  // namespace gl

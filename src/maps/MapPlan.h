@@ -7,6 +7,8 @@
 
 #include "maps/MapReader.h"
 
+namespace gl {
+
 enum class PlanStyle { Braille, Ascii };
 
 // What a cell shows, for its colour; a solid wall wins over one between
@@ -39,3 +41,5 @@ void AppendGlyph(std::string& out, char32_t glyph);
 // The used rows of the plan as text, each without its trailing blanks and
 // ended by a line feed.
 std::string PlanText(const MapPlan& plan);
+
+}  // namespace gl

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace gl {
+
 namespace {
 
 constexpr std::string_view Signature = "BLM\x1a";
@@ -299,3 +301,5 @@ std::string FormatText(const MapFacts& facts) {
   if (facts.format == MapFormat::Older) text += " (older, not loaded by the ports)";
   return text;
 }
+
+}  // namespace gl

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gl {
+
 enum class MapFormat {
   Unknown,   // the signature or the version was not read
   Game,      // 7.0, the format the game and the ports load
@@ -53,3 +55,5 @@ std::uint32_t MapCrc(std::string_view bytes);
 
 // "7.0", "7.2 (extended)", "6.1 (older, not loaded by the ports)".
 std::string FormatText(const MapFacts& facts);
+
+}  // namespace gl

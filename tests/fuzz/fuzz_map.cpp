@@ -12,6 +12,8 @@
 #include "maps/MapPlan.h"
 #include "maps/MapReader.h"
 
+using namespace gl;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {

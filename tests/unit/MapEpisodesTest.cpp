@@ -13,6 +13,8 @@
 #include "maps/MapEpisodes.h"
 #include "maps/MapFiles.h"
 
+namespace gl {
+
 namespace {
 
 struct TitleCase {
@@ -128,3 +130,5 @@ TEST_F(MapFilesTest, AFifoIsRefusedWithoutWaiting) {
 }
 
 }  // namespace
+
+}  // namespace gl

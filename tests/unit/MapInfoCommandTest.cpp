@@ -14,6 +14,8 @@
 #include "flow/CommandLine.h"
 #include "maps/MapInfoCommand.h"
 
+namespace gl {
+
 namespace {
 
 class MapInfoCommandTest : public GameDirectoryTest {};
@@ -185,3 +187,5 @@ TEST(MapInfoCommandLineTest, TheBoxIsTheTerminalElseFzfsPreviewElse80x24) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -7,6 +7,8 @@
 
 #include "maps/MapPlan.h"
 
+namespace gl {
+
 namespace {
 
 MapReading Segments(std::vector<MapSegment> segments) {
@@ -176,3 +178,5 @@ TEST(MapPlanTest, FarCoordinatesOfBothSignsStayInTheBox) {
 }
 
 }  // namespace
+
+}  // namespace gl

@@ -9,6 +9,8 @@
 #include "MapWriter.h"
 #include "maps/MapReader.h"
 
+namespace gl {
+
 namespace {
 
 using Kills = std::array<int, 5>;
@@ -286,3 +288,5 @@ TEST(MapReaderTest, EveryPrefixOfASoundMapIsDamaged) {
 }
 
 }  // namespace
+
+}  // namespace gl

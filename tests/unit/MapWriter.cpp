@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace gl {
+
 namespace {
 
 void Put16(std::string& out, int v) {
@@ -164,3 +166,5 @@ WrittenMap TwoRooms() {
   map.sprites = {{500, 500, 0, 1}, {1500, 500, 6, 201}};
   return map;
 }
+
+}  // namespace gl

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace gl {
+
 struct WrittenSector {
   std::int16_t firstWall = 0, wallCount = 0;
   bool extra = false;
@@ -52,3 +54,5 @@ WrittenMap SquareRoom(std::int32_t side = 1024);
 // Two rooms side by side sharing one wall, which each room lists: eight
 // walls, seven lines to draw, one of them between the rooms.
 WrittenMap TwoRooms();
+
+}  // namespace gl

@@ -1,0 +1,35 @@
+// What standard output is on Windows: a console and its window's size, its
+// output code page and whether it takes escape codes. The only host calls
+// of the map commands besides the files.
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "maps/MapInfoCommand.h"
+
+namespace gl {
+
+OutputSide QueryOutputSide() {
+  OutputSide side;
+  int columns = 0, rows = 0;
+  // The console shows braille when its output code page is UTF-8, and
+  // colours when it already takes escape codes: the program leaves the
+  // user's console modes as they are.
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  side.terminal = _isatty(_fileno(stdout)) != 0 && GetConsoleMode(output, &mode);
+  side.colours = side.terminal && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  side.utf8 = GetConsoleOutputCP() == CP_UTF8;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(output, &info)) {
+    columns = info.srWindow.Right - info.srWindow.Left + 1;
+    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  }
+  DefaultBox(side.terminal, columns, rows, std::getenv("FZF_PREVIEW_COLUMNS"),
+             std::getenv("FZF_PREVIEW_LINES"), side.columns, side.rows);
+  return side;
+}
+
+}  // namespace gl
