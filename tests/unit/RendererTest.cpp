@@ -128,6 +128,35 @@ TEST(RendererTest, OneChangedCellWritesOneMoveOneColourOneCharacter) {
   EXPECT_EQ(events[2].glyph, "A");
 }
 
+// A braille cell of the map plan: a glyph in place of the byte, sent when it
+// alone changes, and the byte again once the character set has no braille.
+TEST(RendererTest, AGlyphBeyondTheCodePageTakesThePlaceOfTheByte) {
+  CellBuffer cells = BlankCells();
+  PutCell(cells, 4, 7, 0xDB, 0x0F);
+  const GlyphBuffer none{};
+  GlyphBuffer glyphs{};
+  glyphs[3 * 80 + 6] = 0x28FF;
+  Pen pen;
+  const std::vector<Event> events = Parse(RenderChanges(cells, cells, none, glyphs, false, pen));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].params, (std::vector<int>{4, 7}));
+  EXPECT_EQ(events[2].glyph, "\xe2\xa3\xbf");
+  EXPECT_EQ(RenderChanges(cells, cells, glyphs, glyphs, false, pen), "");
+  const std::vector<Event> back =
+      Parse(RenderChanges(cells, cells, glyphs, none, false, pen), pen.row, pen.column);
+  ASSERT_EQ(back.size(), 2u);                // the pen already stands there in its colour
+  EXPECT_EQ(back[1].glyph, "\xe2\x96\x88");  // the full block of byte 0xDB
+
+  UseCharacterSet([](char32_t) { return std::string("#"); });
+  EXPECT_FALSE(BeyondCodePageShows());
+  Pen other;
+  const std::vector<Event> plain = Parse(RenderChanges(cells, cells, none, glyphs, false, other));
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[2].glyph, "#");
+  UseUtf8();
+  EXPECT_TRUE(BeyondCodePageShows());
+}
+
 TEST(RendererTest, AChangedAttributeAloneIsRedrawn) {
   CellBuffer shown = BlankCells();
   PutCell(shown, 2, 1, 'A', 7);

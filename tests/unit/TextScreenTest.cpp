@@ -417,6 +417,29 @@ TEST_F(TextScreenTest, RowTextGivesTheEightyCharacters) {
   EXPECT_EQ(row.substr(75), "right");
 }
 
+// The glyph of a cell stays until a write reaches the cell, and moves with
+// it when the window scrolls.
+TEST_F(TextScreenTest, AGlyphGoesWithTheNextWriteIntoItsCell) {
+  Locate(5, 10);
+  Write("x");
+  SetGlyph(5, 10, 0x2847);
+  SetGlyph(24, 3, 0x2801);
+  SetAttribute(5, 10, 0x0F);
+  EXPECT_EQ(GlyphAt(5, 10), 0x2847u);
+  EXPECT_EQ(CharacterAt(5, 10), 'x');
+  Locate(24, 1);
+  WriteLine("scrolled");  // a line end on row 24 scrolls the window by one
+  EXPECT_EQ(GlyphAt(4, 10), 0x2847u);
+  EXPECT_EQ(GlyphAt(5, 10), 0u);
+  EXPECT_EQ(GlyphAt(23, 3), 0u);  // overwritten by "scrolled" before the scroll
+  Locate(4, 9);
+  Write("ab");
+  EXPECT_EQ(GlyphAt(4, 10), 0u);
+  SetGlyph(7, 7, 0x28FF);
+  ClearScreen();
+  EXPECT_EQ(GlyphAt(7, 7), 0u);
+}
+
 }  // namespace
 
 }  // namespace gl

@@ -84,6 +84,7 @@ constexpr GlyphTable Utf8Glyphs() {
 
 // Plain data, so that the print-back in a signal handler may read it.
 GlyphTable glyphs = Utf8Glyphs();
+bool beyondCodePage = true;
 
 void AppendColours(std::string& out, int from, std::uint8_t attribute) {
   char codes[MaxColourBytes];
@@ -201,6 +202,7 @@ std::string RenderLines(const CellBuffer& cells, int& row, int& column, int toRo
 }
 
 void UseCharacterSet(const std::function<std::string(char32_t)>& encode) {
+  beyondCodePage = false;
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
     const char32_t unicode = CodePage437[code];
     if (unicode < 0x80) {
@@ -216,27 +218,44 @@ void UseCharacterSet(const std::function<std::string(char32_t)>& encode) {
   }
 }
 
-void UseUtf8() { glyphs = Utf8Glyphs(); }
+void UseUtf8() {
+  glyphs = Utf8Glyphs();
+  beyondCodePage = true;
+}
 
-std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen) {
+void ShowBeyondCodePage(bool shown) { beyondCodePage = shown; }
+
+bool BeyondCodePageShows() { return beyondCodePage; }
+
+std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
+                          const GlyphBuffer& shownGlyphs, const GlyphBuffer& nowGlyphs, bool full,
+                          Pen& pen) {
   std::string out;
   if (full) pen = Pen{};
   for (int row = 1; row <= ScreenRows; ++row) {
     // An idle browser presents unchanged rows after every wait.
-    const std::size_t rowStart = CellIndex(row, 1);
+    const std::size_t rowStart = CellIndex(row, 1) / 2;  // in cells
     if (!full &&
-        std::memcmp(shown.data() + rowStart, now.data() + rowStart, ScreenColumns * 2) == 0) {
+        std::memcmp(shown.data() + rowStart * 2, now.data() + rowStart * 2, ScreenColumns * 2) ==
+            0 &&
+        std::memcmp(shownGlyphs.data() + rowStart, nowGlyphs.data() + rowStart,
+                    ScreenColumns * sizeof(char32_t)) == 0) {
       continue;
     }
     for (int column = 1; column <= ScreenColumns; ++column) {
       const std::size_t i = CellIndex(row, column);
-      if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1]) continue;
+      const std::size_t cell = i / 2;
+      if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1] &&
+          shownGlyphs[cell] == nowGlyphs[cell]) {
+        continue;
+      }
       if (row != pen.row || column != pen.column) AppendMove(out, pen, row, column);
       if (now[i + 1] != pen.attribute) {
         AppendColours(out, pen.attribute, now[i + 1]);
         pen.attribute = now[i + 1];
       }
-      const GlyphBytes& glyph = glyphs[now[i]];
+      const GlyphBytes glyph =
+          nowGlyphs[cell] != 0 && beyondCodePage ? Utf8Of(nowGlyphs[cell]) : glyphs[now[i]];
       out.append(glyph.bytes.data(), glyph.length);
       pen.row = row;
       // Without autowrap the cursor stays on column 80 after writing there.
@@ -244,6 +263,11 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
     }
   }
   return out;
+}
+
+std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen) {
+  static const GlyphBuffer none{};
+  return RenderChanges(shown, now, none, none, full, pen);
 }
 
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full) {

@@ -26,6 +26,12 @@ struct Pen {
 // shortest way from where it stands; a full repaint trusts no pen.
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full, Pen& pen);
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool full);
+// The same with the cells' glyphs beyond code page 437: a cell whose glyph
+// changed is sent too, and a glyph goes in place of the character byte while
+// such glyphs show.
+std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
+                          const GlyphBuffer& shownGlyphs, const GlyphBuffer& nowGlyphs, bool full,
+                          Pen& pen);
 
 // Where a program's output must stay readable, the cells written after it go
 // out as plain lines under it instead of in their places: the text from
@@ -70,5 +76,11 @@ constexpr std::size_t EncodeUtf8(char32_t code, char* out) {
 void UseCharacterSet(const std::function<std::string(char32_t)>& encode);
 // Back to UTF-8, the character set at program start.
 void UseUtf8();
+
+// Whether glyphs beyond code page 437 can show: in UTF-8 only (a character
+// set of the locale has no braille), and where the screen says it draws them.
+// UseCharacterSet turns it off and UseUtf8 on.
+void ShowBeyondCodePage(bool shown);
+bool BeyondCodePageShows();
 
 }  // namespace gl

@@ -33,6 +33,7 @@ void PutCell(int row, int column, std::uint8_t character, std::uint8_t attribute
   const std::size_t i = CellIndex(row, column);
   Screen.cells[i] = character;
   Screen.cells[i + 1] = attribute;
+  Screen.glyphs[i / 2] = 0;
 }
 
 void BlankRows(int first, int last, std::uint8_t attribute) {
@@ -45,6 +46,9 @@ void ScrollWindow() {
   const std::size_t rowBytes = ScreenColumns * 2;
   for (std::size_t i = 0; i < (WindowBottom - 1) * rowBytes; ++i) {
     Screen.cells[i] = Screen.cells[i + rowBytes];
+  }
+  for (std::size_t i = 0; i < (WindowBottom - 1) * ScreenColumns; ++i) {
+    Screen.glyphs[i] = Screen.glyphs[i + ScreenColumns];
   }
   BlankRows(WindowBottom, WindowBottom, CurrentAttribute());
 }
@@ -210,6 +214,13 @@ void SetAttribute(int row, int column, int attribute, std::source_location at) {
   }
   Screen.cells[CellIndex(row, column) + 1] = static_cast<std::uint8_t>(attribute);
 }
+
+void SetGlyph(int row, int column, char32_t glyph, std::source_location at) {
+  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns) StopIllegal(at);
+  Screen.glyphs[CellIndex(row, column) / 2] = glyph;
+}
+
+char32_t GlyphAt(int row, int column) { return Screen.glyphs[CellIndex(row, column) / 2]; }
 
 std::uint8_t CharacterAt(int row, int column) { return Screen.cells[CellIndex(row, column)]; }
 

@@ -78,6 +78,12 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size) {
 }
 
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells) {
+  static const GlyphBuffer none{};
+  return PresentVtScreen(state, cells, none);
+}
+
+std::string PresentVtScreen(PresentState& state, const CellBuffer& cells,
+                            const GlyphBuffer& glyphs) {
   std::string out;
   if (state.linesRow < 0) {
     state.linesRow = 0;
@@ -92,10 +98,11 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells) {
     state.repaint = true;
     return out;
   }
-  out += RenderChanges(state.shown, cells, state.repaint, state.pen);
+  out += RenderChanges(state.shown, cells, state.shownGlyphs, glyphs, state.repaint, state.pen);
   state.repaint = false;
   state.clearFirst = false;
   state.shown = cells;
+  state.shownGlyphs = glyphs;
   return out;
 }
 

@@ -63,6 +63,7 @@ std::string SmallScreenNotice(std::string_view device, TerminalSize size);
 struct PresentState {
   std::string_view device;  // what the notice calls the screen
   CellBuffer shown{};       // the cells as of the last present
+  GlyphBuffer shownGlyphs{};
   Pen pen;
   bool repaint = true;      // the next present draws every cell
   bool clearFirst = false;  // and wipes what others left around the 80x25 first
@@ -88,6 +89,8 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size);
 // The bytes that bring the screen from what it shows to `cells`, in one
 // string for one write; "" when nothing changed.
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells);
+std::string PresentVtScreen(PresentState& state, const CellBuffer& cells,
+                            const GlyphBuffer& glyphs);
 
 // After a program that failed, its output stays: the presents send what the
 // cells gain from the writing position (`row`, `column`) on as plain lines

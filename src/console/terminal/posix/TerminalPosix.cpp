@@ -349,7 +349,7 @@ bool PresentScreen() {
     ResizePresents(present, SizeNow());
   }
   return WriteAll(LinesUnderOutput(present) ? PresentLines(present, Screen)
-                                            : PresentVtScreen(present, Screen.cells));
+                                            : PresentVtScreen(present, Screen.cells, Screen.glyphs));
 }
 
 void InvalidateTerminal() { InvalidatePresents(present); }

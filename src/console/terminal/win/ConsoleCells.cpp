@@ -19,14 +19,18 @@ COORD CellAt(int row, int column) {
 // The DOS attribute byte is the console's own: blue, green, red and bright in
 // the low four bits, the background above them. The blink bit shows as a
 // bright background, as on DOS with blinking turned off.
-bool WriteChangedCells(HANDLE output, const CellBuffer& shown, const CellBuffer& cells, bool full) {
+bool WriteChangedCells(HANDLE output, const PresentState& state, const CellBuffer& cells,
+                       const GlyphBuffer& glyphs) {
+  const CellBuffer& shown = state.shown;
+  const bool full = state.repaint;
   bool any = false;
   for (int row = 1; row <= ScreenRows; ++row) {
     int first = 0;
     int last = 0;
     for (int column = 1; column <= ScreenColumns; ++column) {
       const std::size_t i = CellIndex(row, column);
-      if (full || shown[i] != cells[i] || shown[i + 1] != cells[i + 1]) {
+      if (full || shown[i] != cells[i] || shown[i + 1] != cells[i + 1] ||
+          state.shownGlyphs[i / 2] != glyphs[i / 2]) {
         if (first == 0) first = column;
         last = column;
       }
@@ -38,6 +42,10 @@ bool WriteChangedCells(HANDLE output, const CellBuffer& shown, const CellBuffer&
       const char code = static_cast<char>(cells[i]);
       wchar_t glyph = L' ';
       if (code != 0) MultiByteToWideChar(437, MB_USEGLYPHCHARS, &code, 1, &glyph, 1);
+      // A glyph beyond the code page in UTF-16, where it takes one unit.
+      if (glyphs[i / 2] != 0 && glyphs[i / 2] <= 0xFFFF && BeyondCodePageShows()) {
+        glyph = static_cast<wchar_t>(glyphs[i / 2]);
+      }
       line[column - first].Char.UnicodeChar = glyph;
       line[column - first].Attributes = cells[i + 1];
     }
@@ -85,7 +93,8 @@ void WipeConsoleCells(HANDLE output) {
   }
 }
 
-bool PresentConsoleCells(HANDLE output, PresentState& state, const CellBuffer& cells) {
+bool PresentConsoleCells(HANDLE output, PresentState& state, const CellBuffer& cells,
+                         const GlyphBuffer& glyphs) {
   const bool clear = state.clearFirst;
   state.clearFirst = false;
   if (state.tooSmall) {
@@ -94,9 +103,10 @@ bool PresentConsoleCells(HANDLE output, PresentState& state, const CellBuffer& c
     return clear;
   }
   if (clear) WipeConsoleCells(output);
-  const bool written = WriteChangedCells(output, state.shown, cells, state.repaint);
+  const bool written = WriteChangedCells(output, state, cells, glyphs);
   state.repaint = false;
   state.shown = cells;
+  state.shownGlyphs = glyphs;
   return written || clear;
 }
 

@@ -24,7 +24,8 @@ void WipeConsoleCells(HANDLE output);
 // What PresentVtScreen does, through the cell API: the changed cells, the
 // wipe after an invalidate, the notice while the window is too small.
 // Returns whether anything was written.
-bool PresentConsoleCells(HANDLE output, PresentState& state, const CellBuffer& cells);
+bool PresentConsoleCells(HANDLE output, PresentState& state, const CellBuffer& cells,
+                         const GlyphBuffer& glyphs);
 
 // The console's cursor at a cell of the 80x25, in the plain attribute, where
 // the text of others goes.

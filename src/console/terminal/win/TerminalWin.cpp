@@ -249,6 +249,9 @@ void OpenTerminal() {
   TakeConsoleModes();
   consoleTaken = true;
   sequences = ProcessesSequences();
+  // Braille only through VT sequences on the UTF-8 code page set above:
+  // the cell path is that of the old console, whose raster fonts lack it.
+  ShowBeyondCodePage(sequences && GetConsoleOutputCP() == CP_UTF8);
   TakeCellOrigin(output);
   if (sequences) {
     WriteAll(TakeScreenBytes());
@@ -274,9 +277,9 @@ bool PresentScreen() {
       present.linesRow = 0;
       SetCursorVisible(false);
     }
-    return PresentConsoleCells(output, present, Screen.cells);
+    return PresentConsoleCells(output, present, Screen.cells, Screen.glyphs);
   }
-  return WriteAll(PresentVtScreen(present, Screen.cells));
+  return WriteAll(PresentVtScreen(present, Screen.cells, Screen.glyphs));
 }
 
 void InvalidateTerminal() { InvalidatePresents(present); }
