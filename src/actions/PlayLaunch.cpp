@@ -63,6 +63,15 @@ std::string GameCommand(bool withoutMonsters) {
   return (withoutMonsters ? "blood -nodudes -ini " : "blood -ini ") + ini;
 }
 
+// The name a DOS program is given for a host file: its 8.3 name, or the
+// alias of a name a DOS drive cannot show.
+std::string DosNameOf(const std::string& hostName) {
+  for (const DosEntry& e : DosDirectory("INI")) {
+    if (e.hostName == hostName) return std::string(std::string_view(e.dosName));
+  }
+  return hostName;
+}
+
 }  // namespace
 
 std::string BuildOwnIniName(const std::string& entry) {
@@ -112,6 +121,21 @@ void PlayLaunch() {
     WriteEpisodeFiles(entry);
   }
   RunCommand(GameCommand(withoutMonsters));
+}
+
+void PlayEpisode(const std::string& episodeFile) {
+  const std::string name = DosNameOf(episodeFile);
+  SetColor(PlainColours);
+  ClearScreen();
+  SetColor(IniFoundColours);
+  WriteLine();
+  Write("  ");
+  Write(name);
+  WriteLine(" lists the map!");
+  SetColor(PlainColours);
+  SavePosition();
+  WriteRunningLine(" with ", "difficulty select...");
+  RunCommand("blood -ini " + name);
 }
 
 }  // namespace gl

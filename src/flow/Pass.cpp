@@ -13,6 +13,7 @@
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
 #include "console/terminal/TextScreen.h"
+#include "flow/MapPage.h"
 
 namespace gl {
 
@@ -27,6 +28,8 @@ const std::string QuickPlayRefusal =
     PadToLine("  Did you just trip over a delirium shroom? There's no map to play here!");
 const std::string NoMonstersRefusal =
     PadToLine("  So you wanna play without monsters ey? That's easy when the map is missing!");
+const std::string MapPageRefusal =
+    PadToLine("  Did a cultist gouge your eyes out? There's no map to look at here!");
 const std::string DeleteRefusal =
     PadToLine("  Did a zombie just eat your brain? There's nothing to delete here!");
 
@@ -95,6 +98,13 @@ PassEnd RunPass() {
   if ((key == "e" || key == "E") && onMap) {
     EditMap();
     return PassEnd::Redraw;
+  }
+  if (key == "i" || key == "I" || key == F3Key) {
+    if (onMap) {
+      ShowMapPage();
+      return PassEnd::Redraw;
+    }
+    ShowMessage(MapPageRefusal);
   }
   if (key == "u" || key == "U") return PassEnd::Rescan;
   if (key == "z" || key == "Z") WriteMapList();

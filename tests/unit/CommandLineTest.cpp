@@ -31,7 +31,7 @@ TEST(CommandLineTest, HelpNamesWhatItDoesTheKeysAndTheFiles) {
   EXPECT_EQ(answer.err, "");
   for (const char* word :
        {"usage: gravelantern", "*.MAP", "game directory", "Esc", "Ctrl+Z", "Del", "F1", "  /  ",
-        "test.zok", "position.zok", "zok!temp.ini", "!maplist.txt", "--version"}) {
+        "test.zok", "position.zok", "zok!temp.ini", "!maplist.txt", "--version", "F3", "Enter"}) {
     EXPECT_NE(answer.out.find(word), std::string::npos) << word;
   }
   for (std::size_t p = 0, next; p < answer.out.size(); p = next + 1) {

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes .MAP files of the game's format 7 (scrambled, closed by their CRC)
+from rooms given as polygons, for the end-to-end tests and for trying the
+map page by hand on a directory of maps:
+
+    mapwriter.py DIRECTORY [COUNT]
+
+fills DIRECTORY with COUNT maps of a few rooms each (default 12), a damaged
+one, an episode file that lists some of them and one map's own episode file
+with its title.
+"""
+
+import random
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+MONSTER_STATUS = 6
+PLAYER_START = 1
+CULTIST = 201
+
+
+def scramble(data, key):
+    return bytes(b ^ ((key + i) & 0xFF) for i, b in enumerate(data))
+
+
+def write_map(rooms, monsters=(), start=(0, 0), revision=3, links=()):
+    """rooms: list of polygons [(x, y), ...]; monsters: (x, y, skill_mask);
+    links: pairs ((room, wall), (room, wall)) of walls shared by two rooms."""
+    sectors, walls = [], []
+    for room in rooms:
+        first = len(walls)
+        sectors.append((first, len(room)))
+        for k, (x, y) in enumerate(room):
+            walls.append([x, y, first + (k + 1) % len(room), -1, -1])
+    for (ra, wa), (rb, wb) in links:
+        a, b = sectors[ra][0] + wa, sectors[rb][0] + wb
+        walls[a][3], walls[a][4] = b, rb
+        walls[b][3], walls[b][4] = a, ra
+    sprites = [(start[0], start[1], 0, PLAYER_START, None)]
+    sprites += [(x, y, MONSTER_STATUS, CULTIST, mask) for x, y, mask in monsters]
+
+    out = b"BLM\x1a" + bytes([0, 7])
+    header = struct.pack("<iiihhhiiBihhh", start[0], start[1], 0, 512, 0, 1, 0, 0, 0, revision,
+                         len(sectors), len(walls), len(sprites))
+    out += scramble(header, 0x7474614D)
+    second = b"x" * 64 + struct.pack("<iii", 56, 24, 60) + bytes(52)
+    out += scramble(second, len(walls))
+    out += scramble(bytes(4), 4)  # two sky tiles
+    for first, count in sectors:
+        out += scramble(struct.pack("<hh", first, count) + bytes(36), revision * 40)
+    wall_key = (revision * 40) | 0x7474614D
+    for x, y, point2, next_wall, next_sector in walls:
+        record = struct.pack("<iihhh", x, y, point2, next_wall, next_sector) + bytes(18)
+        out += scramble(record, wall_key)
+    sprite_key = (revision * 44) | 0x7474614D
+    for x, y, status, kind, mask in sprites:
+        record = struct.pack("<iii", x, y, 0) + bytes(12) + struct.pack("<hhh", 0, status, 0)
+        record += bytes(8) + struct.pack("<hhh", kind, 0, 0 if mask is None else 1)
+        out += scramble(record, sprite_key)
+        if mask is not None:
+            extra = bytearray(56)
+            for d in range(5):
+                if mask >> d & 1:
+                    n = 119 + d
+                    extra[n // 8] |= 1 << (n % 8)
+            out += bytes(extra)
+    return out + struct.pack("<I", zlib.crc32(out))
+
+
+def rooms_in_a_row(count, size=1024):
+    """`count` square rooms side by side, each sharing its right wall with
+    the next one's left wall."""
+    rooms = [[(i * size, 0), ((i + 1) * size, 0), ((i + 1) * size, size), (i * size, size)]
+             for i in range(count)]
+    # Wall 1 of room i (its right side) is wall 3 of room i + 1 (its left).
+    links = [((i, 1), (i + 1, 3)) for i in range(count - 1)]
+    return rooms, links
+
+
+def demo_map(seed):
+    rng = random.Random(seed)
+    rooms, links = rooms_in_a_row(rng.randint(1, 4), size=rng.choice([512, 1024, 2048]))
+    # An outer courtyard of its own, an odd shape.
+    w = rng.randint(2, 6) * 512
+    rooms.append([(0, 3000), (w, 3000), (w + 1024, 4000), (w, 5000), (0, 5000)])
+    monsters = [(rng.randint(0, w), rng.randint(3000, 5000), rng.choice([0, 0, 1, 3, 7]))
+                for _ in range(rng.randint(0, 30))]
+    return write_map(rooms, monsters, start=(200, 200), links=links)
+
+
+def main():
+    directory = Path(sys.argv[1])
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 12
+    directory.mkdir(parents=True, exist_ok=True)
+    for i in range(1, count + 1):
+        (directory / f"MAP{i:04d}.MAP").write_bytes(demo_map(i))
+    damaged = bytearray(demo_map(99))
+    damaged[-1] ^= 0xFF
+    (directory / "BROKEN.MAP").write_bytes(bytes(damaged))
+    (directory / "CRYPTIC.INI").write_text(
+        "[Episode2]\nTitle=Cryptic Passage\nMap1=MAP0001\nMap2=MAP0003.MAP\nMap3=MAP0004\n")
+    (directory / "MAP0003.INI").write_text(
+        "[Episode1]\nMap1=MAP0003\n[MAP0003]\nTitle=The Crypt\nAuthor=Somebody\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,324 @@
+// The map page on the fake terminal: opened on the map under the cursor,
+// stepped through the maps with the grid's cursor along, the launch keys on
+// the shown map, and back to the grid on any other key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BrowserTest.h"
+#include "MapWriter.h"
+#include "browser/MapView.h"
+#include "console/terminal/Keys.h"
+#include "console/terminal/Renderer.h"
+
+namespace gl {
+
+namespace {
+
+const std::string F3 = "\x1bOR";
+const std::string Refusal = "  Did a cultist gouge your eyes out? There's no map to look at here!";
+
+// Two rooms with one cultist at every difficulty and one left out of the
+// three hardest (skill mask bits 2 to 4).
+WrittenMap Guarded() {
+  WrittenMap map = TwoRooms();
+  map.sprites.push_back({1200, 300, 6, 201, true, 0x1C, false});
+  return map;
+}
+
+class MapPageTest : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    ShowBeyondCodePage(true);
+  }
+  void TearDown() override {
+    ShowBeyondCodePage(true);
+    BrowserTest::TearDown();
+  }
+  // Entries 1..count, MAP0001.MAP and on, each a map file of two rooms.
+  void LoadRealMaps(int count) const {
+    for (int i = 1; i <= count; ++i) {
+      Maps.entries[i] = Entry(MapName(i));
+      WriteFile(MapName(i), WriteMap(Guarded()));
+    }
+    Maps.mapCount = static_cast<float>(count);
+  }
+  // The keys typed one after the other, then a pass that opens the page on
+  // the first of them; the page is left on the screen when the keys run out.
+  static void OpenAndLeaveOpen(const std::vector<std::string>& typed) {
+    fake::idleLimit = 5;
+    for (const std::string& key : typed) fake::QueueBytes(key);
+    EXPECT_THROW(RunPass(), OutOfInput);
+  }
+  // The first row holding `text` in the facts' column, 0 when none.
+  static int FactRow(const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (Columns(row, 52, 80).find(text) != std::string::npos) return row;
+    }
+    return 0;
+  }
+  // How many cells of the plan's box have the attribute.
+  static int PlanCells(int attribute) {
+    int n = 0;
+    for (int row = 3; row <= 23; ++row) {
+      for (int column = 2; column <= 49; ++column) n += AttributeAt(row, column) == attribute;
+    }
+    return n;
+  }
+};
+
+TEST_F(MapPageTest, EachOpeningKeyShowsTheFactsOfTheMapUnderTheCursor) {
+  for (const std::string& key : {std::string("i"), std::string("I"), F3}) {
+    SCOPED_TRACE(key);
+    StartOver();
+    LoadRealMaps(3);
+    Place(1, 0, 0);  // MAP0002.MAP
+    RedrawPage();
+    OpenAndLeaveOpen({key});
+    EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP"));
+    EXPECT_EQ(Columns(3, 52, 71), "File     MAP0002.MAP");
+    EXPECT_NE(FactRow("Format   7.0"), 0);
+    EXPECT_NE(FactRow("Sectors  2"), 0);
+    EXPECT_NE(FactRow("Walls    8"), 0);
+    EXPECT_NE(FactRow("Sprites  3"), 0);
+    EXPECT_NE(FactRow("Start    yes"), 0);
+    EXPECT_NE(FactRow("Check    ok"), 0);
+    // The kills by the game's names, right-aligned at column 80.
+    const int kills = FactRow("Kills");
+    ASSERT_NE(kills, 0);
+    const std::vector<std::string> lines = {
+        " Still Kicking              2", " Pink On The Inside         2",
+        " Lightly Broiled            1", " Well Done                  1",
+        " Extra Crispy               1"};
+    for (int d = 0; d < 5; ++d) EXPECT_EQ(Columns(kills + 1 + d, 52, 80), lines[d]);
+  }
+}
+
+TEST_F(MapPageTest, ThePlanIsDrawnInBrailleWithItsPartsInTheirColours) {
+  LoadRealMaps(1);
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  // Solid walls bright white, the wall between the rooms dark grey, one
+  // start in yellow, all on black.
+  EXPECT_GT(PlanCells(15), 20);
+  EXPECT_GT(PlanCells(8), 3);
+  EXPECT_EQ(PlanCells(14), 1);
+  int braille = 0;
+  for (int row = 3; row <= 23; ++row) {
+    for (int column = 2; column <= 49; ++column) {
+      const char32_t g = GlyphAt(row, column);
+      if (g == 0) continue;
+      EXPECT_GE(g, 0x2801u);
+      EXPECT_LE(g, 0x28FFu);
+      EXPECT_EQ(CharacterAt(row, column), 0xDB);  // what shows where braille cannot
+      ++braille;
+    }
+  }
+  EXPECT_GT(braille, 20);
+}
+
+TEST_F(MapPageTest, WithoutBrailleThePlanIsInPlainCharacters) {
+  LoadRealMaps(1);
+  ShowBeyondCodePage(false);
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  std::string marks;
+  for (int row = 3; row <= 23; ++row) {
+    for (int column = 2; column <= 49; ++column) {
+      EXPECT_EQ(GlyphAt(row, column), 0u);
+      const char c = static_cast<char>(CharacterAt(row, column));
+      if (c != ' ' && marks.find(c) == std::string::npos) marks += c;
+    }
+  }
+  std::sort(marks.begin(), marks.end());
+  EXPECT_EQ(marks, "+-@|");  // "+" where two lines meet
+}
+
+TEST_F(MapPageTest, OnAnEmptyCellTheKeysAreRefusedOnTheMessageLine) {
+  LoadRealMaps(3);
+  for (const std::string& key : {std::string("i"), std::string("I"), F3}) {
+    SCOPED_TRACE(key);
+    Place(4, 0, 0);  // entry 5, past the three maps
+    RedrawPage();
+    Pass();
+    EXPECT_EQ(Pass(key), PassEnd::Next);
+    EXPECT_EQ(RowText(19), Padded(Refusal));
+    EXPECT_EQ(RowText(1).substr(0, 14), "  GRAVELANTERN");
+  }
+}
+
+TEST_F(MapPageTest, LeftAndRightStepThroughTheMapsAndTheCursorFollows) {
+  struct Case {
+    std::vector<std::string> keys;  // after "i" on entry 80, the last of page 1
+    std::string shown;
+    float column, row, page;
+  };
+  const std::vector<Case> cases = {
+      {{keys::Right}, "MAP0081.MAP", 0, 0, 1},
+      {{keys::PageDown}, "MAP0081.MAP", 0, 0, 1},
+      {{keys::Left}, "MAP0079.MAP", 3, 15, 0},
+      {{keys::PageUp}, "MAP0079.MAP", 3, 15, 0},
+      {{keys::Right, keys::Right, keys::Right}, "MAP0001.MAP", 0, 0, 0},  // around the end
+      {{keys::Right, keys::Right, keys::Right, keys::Left}, "MAP0082.MAP", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    StartOver();
+    LoadRealMaps(82);
+    Place(4, 15, 0);
+    RedrawPage();
+    std::vector<std::string> typed = {"i"};
+    typed.insert(typed.end(), c.keys.begin(), c.keys.end());
+    OpenAndLeaveOpen(typed);
+    EXPECT_EQ(RowText(1), Padded("  " + c.shown));
+    EXPECT_EQ(State.cursorColumn, c.column);
+    EXPECT_EQ(State.cursorRow, c.row);
+    EXPECT_EQ(State.page, c.page);
+  }
+}
+
+TEST_F(MapPageTest, AnyOtherKeyGoesBackToTheGridWhereTheCursorNowStands) {
+  for (const std::string& key : {keys::Escape, std::string("i"), F3, std::string("x")}) {
+    SCOPED_TRACE(key);
+    StartOver();
+    LoadRealMaps(82);
+    Place(4, 15, 0);
+    RedrawPage();
+    fake::idleLimit = 5;
+    fake::QueueBytes("i");
+    fake::QueueBytes(keys::Right);
+    fake::QueueBytes(key);
+    EXPECT_EQ(Pass(), PassEnd::Redraw);
+    EXPECT_EQ(State.page, 1);
+    EXPECT_EQ(Pass(), PassEnd::Next);
+    EXPECT_EQ(CellText(0, 0), "MAP0081.MAP     ");
+    EXPECT_EQ(CellAttribute(0, 0), 32);  // the cursor's bar on a map
+    EXPECT_EQ(Columns(18, 3, 9), "Page: 2");
+    EXPECT_TRUE(StartedPrograms.empty());
+  }
+}
+
+TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMap) {
+  struct Case {
+    std::string key;
+    std::vector<std::string> arguments;
+  };
+  const std::vector<Case> cases = {
+      {"p", {"blood", "-ini", "zok!temp.ini"}},
+      {"M", {"blood", "-nodudes", "-ini", "zok!temp.ini"}},
+      {"\\", {"BLOOD", "-map", "MAP0003.MAP"}},
+      {"e", {"mapedit", "MAP0003.MAP"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    StartOver();
+    AddStandIns();
+    LoadRealMaps(4);
+    Place(1, 0, 0);
+    RedrawPage();
+    fake::QueueBytes("i");
+    fake::QueueBytes(keys::Right);
+    fake::QueueBytes(c.key);
+    EXPECT_EQ(Pass(), PassEnd::Redraw);
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
+    EXPECT_EQ(State.cursorColumn, 2);
+    // The play keys hand the game the episode of the shown map.
+    if (c.key == "p") {
+      EXPECT_NE(ReadFile("zok!temp.ini").find("Map1 = MAP0003.MAP"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePosition) {
+  AddStandIns();
+  LoadRealMaps(3);
+  WriteFile("cryptic.ini", "[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=E2M3\n");
+  WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=The Crypt\n");
+  Place(1, 0, 0);
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP - The Crypt"));
+  const int episode = FactRow("Episode  2, map 2 of 3");
+  ASSERT_NE(episode, 0);
+  EXPECT_EQ(Columns(episode + 1, 52, 80), "         in cryptic.ini      ");
+  EXPECT_NE(RowText(25).find("ENTER episode"), std::string::npos);
+
+  fake::Reset();
+  Place(1, 0, 0);
+  RedrawPage();
+  fake::QueueBytes("i");
+  fake::QueueBytes("\r");
+  std::vector<std::string> running;
+  WhileProgramRuns = [&](const StartedProgram&) {
+    for (int row = 1; row <= 4; ++row) running.push_back(RowText(row));
+  };
+  EXPECT_EQ(Pass(), PassEnd::Redraw);
+  EXPECT_EQ(running, (std::vector<std::string>{Padded(""), Padded("  CRYPTIC.INI lists the map!"),
+                                               Padded("  Running Blood with difficulty select..."),
+                                               Padded("")}));
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  // The line names the file as DOS shows it; the game gets the host's name.
+  EXPECT_EQ(StartedPrograms[0].arguments,
+            (std::vector<std::string>{"blood", "-ini", "cryptic.ini"}));
+  EXPECT_EQ(ReadFile("position.zok").substr(0, 9), "1\r\n0\r\n0\r\n");
+}
+
+TEST_F(MapPageTest, EnterWithoutAnotherEpisodeFileOnlyGoesBack) {
+  AddStandIns();
+  LoadRealMaps(2);
+  WriteFile("MAP0001.INI", "[Episode1]\nMap1=MAP0001\n");  // its own: P's, not Enter's
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  EXPECT_EQ(RowText(25).find("ENTER"), std::string::npos);
+  fake::Reset();
+  RedrawPage();
+  fake::QueueBytes("i");
+  fake::QueueBytes("\r");
+  EXPECT_EQ(Pass(), PassEnd::Redraw);
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_FALSE(Exists("position.zok"));
+}
+
+TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
+  AddStandIns();
+  std::string cut = WriteMap(TwoRooms());
+  cut[cut.size() - 1] = static_cast<char>(cut.back() ^ 1);
+  Maps.entries[1] = Entry("BROKEN.MAP");
+  WriteFile("BROKEN.MAP", cut);
+  Maps.entries[2] = Entry("SHORT.MAP");
+  WriteFile("SHORT.MAP", "BLM\x1a");
+  Maps.mapCount = 2;
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  const int check = FactRow("Check    damaged: CRC does");
+  ASSERT_NE(check, 0);
+  EXPECT_EQ(Columns(check + 1, 61, 69), "not match");
+  EXPECT_EQ(AttributeAt(check, 61), 12);
+  EXPECT_GT(PlanCells(15), 20);  // its walls are still drawn
+
+  fake::Reset();
+  RedrawPage();
+  fake::QueueBytes("i");
+  fake::QueueBytes(keys::Right);
+  OpenAndLeaveOpen({});
+  EXPECT_NE(FactRow("Check    damaged: cut short"), 0);
+
+  for (const std::string key : {"P", "M", "\\", "E"}) {
+    SCOPED_TRACE(key);
+    fake::Reset();
+    StartedPrograms.clear();
+    Place(0, 0, 0);
+    RedrawPage();
+    fake::QueueBytes("i");
+    fake::QueueBytes(key);
+    EXPECT_EQ(Pass(), PassEnd::Redraw);
+    EXPECT_EQ(StartedPrograms.size(), 1u);
+  }
+}
+
+}  // namespace
+
+}  // namespace gl
