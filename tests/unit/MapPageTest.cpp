@@ -201,6 +201,7 @@ TEST_F(MapPageTest, AnyOtherKeyGoesBackToTheGridWhereTheCursorNowStands) {
 }
 
 TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMap) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string key;
     std::vector<std::string> arguments;
@@ -233,6 +234,7 @@ TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMap) {
 }
 
 TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePosition) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   LoadRealMaps(3);
   WriteFile("cryptic.ini", "[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=E2M3\n");
@@ -283,6 +285,7 @@ TEST_F(MapPageTest, EnterWithoutAnotherEpisodeFileOnlyGoesBack) {
 }
 
 TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   std::string cut = WriteMap(TwoRooms());
   cut[cut.size() - 1] = static_cast<char>(cut.back() ^ 1);
