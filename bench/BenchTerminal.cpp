@@ -65,6 +65,8 @@ bool DiscardTerminalKeys(std::vector<std::string>& keys) {
 }
 void SetTerminalWake(int (*)()) {}
 
+bool SideAreaShows() { return false; }
+
 long long TerminalClockMs() { return 0; }
 
 void PauseTerminal(int) {}

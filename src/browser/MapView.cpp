@@ -11,6 +11,8 @@
 #include "browser/PageView.h"
 #include "console/AsciiText.h"
 #include "console/drive/DosNames.h"
+#include "console/terminal/Renderer.h"
+#include "console/terminal/SideArea.h"
 #include "console/terminal/TextScreen.h"
 #include "maps/MapPlan.h"
 
@@ -65,27 +67,40 @@ Colours MarkColours(PlanMark mark) {
   return MapPageColours;
 }
 
-void DrawPlan(const ShownMap& map, PlanGlyphs glyphs) {
+// Calls put(row, column, mark, glyph) for every drawn cell of the plan in a
+// box of `rows` x `columns` cells, from 0, centred along the side it does not
+// fill; returns false when there is nothing to draw.
+template <typename Put>
+bool PlacePlan(const MapReading& reading, int columns, int rows, PlanGlyphs glyphs, Put put) {
   const PlanStyle style = glyphs == PlanGlyphs::Braille ? PlanStyle::Braille : PlanStyle::Ascii;
-  const MapPlan plan = DrawPlan(map.reading, PlanColumns, PlanRows, style);
-  // Centred in the box along the side the drawing does not fill.
-  const int top = PlanTop + (PlanRows - plan.usedRows) / 2;
-  const int left = PlanLeft + (PlanColumns - plan.usedColumns) / 2;
+  const MapPlan plan = DrawPlan(reading, columns, rows, style);
+  const int top = (rows - plan.usedRows) / 2;
+  const int left = (columns - plan.usedColumns) / 2;
   for (int row = 0; row < plan.usedRows; ++row) {
     for (int column = 0; column < plan.usedColumns; ++column) {
       const PlanCell& cell = plan.cells[std::size_t(row) * plan.columns + column];
-      if (cell.mark == PlanMark::Empty) continue;
-      Locate(top + row, left + column);
-      SetColor(MarkColours(cell.mark));
-      if (cell.glyph < 0x80) {
-        Write(std::string(1, static_cast<char>(cell.glyph)));
-      } else {
-        Write(std::string(1, static_cast<char>(BrailleStandIn)));
-        SetGlyph(top + row, left + column, cell.glyph);
-      }
+      if (cell.mark != PlanMark::Empty) put(top + row, left + column, cell.mark, cell.glyph);
     }
   }
-  if (plan.usedRows == 0) {
+  return plan.usedRows > 0;
+}
+
+// A glyph of the plan as a code page 437 byte: itself when ASCII, else the
+// stand-in of a braille cell.
+std::uint8_t PlanByte(char32_t glyph) {
+  return glyph < 0x80 ? static_cast<std::uint8_t>(glyph) : BrailleStandIn;
+}
+
+void DrawPlan(const ShownMap& map, PlanGlyphs glyphs) {
+  const bool drawn = PlacePlan(map.reading, PlanColumns, PlanRows, glyphs,
+                               [](int row, int column, PlanMark mark, char32_t glyph) {
+                                 Locate(PlanTop + row, PlanLeft + column);
+                                 SetColor(MarkColours(mark));
+                                 Write(std::string(1, static_cast<char>(PlanByte(glyph))));
+                                 if (glyph >= 0x80)
+                                   SetGlyph(PlanTop + row, PlanLeft + column, glyph);
+                               });
+  if (!drawn) {
     WriteAt(PlanTop + PlanRows / 2, PlanLeft + PlanColumns / 2 - 6, MapLabelColours, "(no walls)");
   }
 }
@@ -196,6 +211,82 @@ std::string OtherEpisodeFile(const ShownMap& map) {
     if (UpperCase(std::filesystem::path(e.file).stem().string()) != stem) return e.file;
   }
   return "";
+}
+
+namespace {
+
+// The side panel: a header row, the plan, then the kills and the check.
+constexpr int PanelPlanTop = 3, PanelPlanLeft = 3, PanelPlanRows = 12;
+constexpr int PanelPlanColumns = SideColumns - 4;
+constexpr int PanelLabelWidth = 9;
+
+std::uint8_t Attribute(Colours colours) {
+  return AttributeFor(colours.foreground, colours.background);
+}
+
+void PanelFact(int row, std::string_view label, std::string_view value, Colours valueColours) {
+  PutSideText(row, 2, Attribute(MapLabelColours), label);
+  PutSideText(row, 2 + PanelLabelWidth, Attribute(valueColours), value);
+}
+
+// What the panel shows now, so that a pass on the same map draws nothing.
+struct PanelShown {
+  bool drawn = false;
+  std::string entry;
+  float size = -1;
+};
+PanelShown panelShown;
+
+void DrawPanel(const std::string& entry, PlanGlyphs glyphs) {
+  ClearSideArea(Attribute(MapPageColours));
+  const std::uint8_t header = Attribute(HeaderColours);
+  for (int column = 1; column <= SideColumns; ++column) PutSideCell(1, column, header, ' ');
+  if (entry.empty()) {
+    PutSideText(1, 3, header, "(no map)");
+    return;
+  }
+  PutSideText(1, 3, header, Trimmed(entry));
+  ShownMap map;
+  map.entry = entry;
+  std::string dosName, bytes;
+  if (!ApplyDosNameRule(Trimmed(entry), dosName)) dosName = Trimmed(entry);
+  map.hostName = HostNameFor(dosName);
+  map.read = ReadSmallFile(map.hostName, bytes, map.why);
+  if (map.read) map.reading = ReadMap(bytes);
+  PlacePlan(map.reading, PanelPlanColumns, PanelPlanRows, glyphs,
+            [](int row, int column, PlanMark mark, char32_t glyph) {
+              PutSideCell(PanelPlanTop + row, PanelPlanLeft + column, Attribute(MarkColours(mark)),
+                          PlanByte(glyph), glyph >= 0x80 ? glyph : 0);
+            });
+  int row = PanelPlanTop + PanelPlanRows + 1;
+  const MapFacts& f = map.reading.facts;
+  if (map.read) {
+    PanelFact(row++, "Format", FormatText(f), MapFactColours);
+    PutSideText(row++, 2, Attribute(MapLabelColours), "Kills");
+    for (int d = 0; d < Difficulties; ++d) {
+      const std::string count = std::to_string(f.kills[static_cast<std::size_t>(d)]);
+      PutSideText(row, 3, Attribute(MapFactColours), DifficultyNames[d]);
+      PutSideText(row++, SideColumns - static_cast<int>(count.size()), Attribute(MapKillColours),
+                  count);
+    }
+  }
+  const std::string check = !map.read         ? "cannot be read: " + map.why
+                            : f.fault.empty() ? std::string("ok")
+                                              : "damaged: " + f.fault;
+  PanelFact(row, "Check", check.substr(0, SideColumns - 1 - PanelLabelWidth),
+            check == "ok" ? MapSoundColours : MapDamageColours);
+}
+
+}  // namespace
+
+void DrawMapPanel(const std::string& entry, float size, bool shows) {
+  if (!shows) {
+    panelShown = {};
+    return;
+  }
+  if (panelShown.drawn && panelShown.entry == entry && panelShown.size == size) return;
+  panelShown = {true, entry, size};
+  DrawPanel(entry, BeyondCodePageShows() ? PlanGlyphs::Braille : PlanGlyphs::Plain);
 }
 
 void DrawMapPage(const ShownMap& map, PlanGlyphs glyphs) {

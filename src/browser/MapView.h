@@ -36,4 +36,10 @@ enum class PlanGlyphs { Braille, Plain };
 // the keys of the page on the bottom row.
 void DrawMapPage(const ShownMap& map, PlanGlyphs glyphs);
 
+// The side panel right of the grid, for the entry under the cursor ("" on
+// an empty cell): its plan, kills and check. The map is read only when the
+// panel `shows` and the entry or its size (measured by the status line)
+// changed since it was last drawn.
+void DrawMapPanel(const std::string& entry, float size, bool shows);
+
 }  // namespace gl

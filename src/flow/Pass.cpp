@@ -9,9 +9,11 @@
 #include "browser/FindLine.h"
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
+#include "browser/MapView.h"
 #include "browser/PageView.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
+#include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MapPage.h"
 
@@ -161,6 +163,7 @@ PassEnd RunPass() {
     TickMessageLine(static_cast<float>(polls));
   }
   DrawStatusLine();
+  DrawMapPanel(MapEntry(State.selectedIndex), State.selectedSize, SideAreaShows());
   return PassEnd::Next;
 }
 

@@ -60,6 +60,7 @@ const bool endScreenInstalled = (InstallEndScreen(), true);
 void OpenTerminal() {}
 bool PresentScreen() { return false; }
 void InvalidateTerminal() {}
+bool SideAreaShows() { return false; }
 
 namespace {
 

@@ -26,6 +26,7 @@ int (*idleWake)() = nullptr;
 }  // namespace
 
 int idleLimit = 20000;
+bool sideArea = false;
 CellBuffer shown{};
 int presents = 0;
 int invalidations = 0;
@@ -42,6 +43,7 @@ void Reset() {
   script.clear();
   idleRun = 0;
   idleLimit = 20000;
+  sideArea = false;
   shown.fill(0);
   presents = invalidations = suspends = resumes = emptyReads = waits = programStops = 0;
   clockMs = 0;
@@ -72,6 +74,8 @@ bool PresentScreen() {
   ++fake::presents;
   return fake::presentsSend && changed;
 }
+
+bool SideAreaShows() { return fake::sideArea; }
 
 void InvalidateTerminal() {
   ++fake::invalidations;

@@ -31,6 +31,8 @@ void QueueWake();
 // Waiting reads after the script is used up before OutOfInput. Each of them
 // wakes at once without input, so that a pass there stands for one poll.
 extern int idleLimit;
+// Whether the terminal is wide enough for the side area; off at a reset.
+extern bool sideArea;
 extern long long clockMs;  // advanced by the waits alone
 extern CellBuffer shown;   // the cells as of the last present
 extern int presents;

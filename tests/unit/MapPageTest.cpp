@@ -11,6 +11,7 @@
 #include "browser/MapView.h"
 #include "console/terminal/Keys.h"
 #include "console/terminal/Renderer.h"
+#include "console/terminal/SideArea.h"
 
 namespace gl {
 
@@ -32,6 +33,8 @@ class MapPageTest : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     ShowBeyondCodePage(true);
+    DrawMapPanel("", 0, false);  // forgets what the panel showed
+    ClearSideArea(0);
   }
   void TearDown() override {
     ShowBeyondCodePage(true);
@@ -320,6 +323,64 @@ TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
     EXPECT_EQ(Pass(), PassEnd::Redraw);
     EXPECT_EQ(StartedPrograms.size(), 1u);
   }
+}
+
+// The panel right of the grid on a wide terminal: the map under the cursor
+// after every move, its kills and its check, read again only for another map.
+TEST_F(MapPageTest, TheSidePanelFollowsTheCursor) {
+  LoadRealMaps(2);
+  WrittenMap bare = SquareRoom();
+  WriteFile(MapName(2), WriteMap(bare));
+  fake::sideArea = true;
+  Place(0, 0, 0);
+  RedrawPage();
+  Pass();
+  EXPECT_EQ(SideRowText(1), "  MAP0001.MAP                           ");
+  EXPECT_EQ(AttributeFor(14, 4), Side.cells[1]);
+  auto kills = [] {
+    std::string counts;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = SideRowText(row);
+      if (text.find("Extra Crispy") != std::string::npos) counts += text.substr(35, 4);
+    }
+    return counts;
+  };
+  EXPECT_EQ(kills(), "   1");
+  int braille = 0;
+  for (char32_t g : Side.glyphs) braille += g >= 0x2801 && g <= 0x28FF;
+  EXPECT_GT(braille, 10);
+
+  // An idle pass on the same map leaves the panel as it is.
+  PutSideText(25, 1, 7, "mark");
+  Pass();
+  EXPECT_EQ(SideRowText(25).substr(0, 4), "mark");
+
+  Pass(keys::Right);
+  Pass();
+  EXPECT_EQ(SideRowText(1), "  MAP0002.MAP                           ");
+  EXPECT_EQ(kills(), "   0");
+  EXPECT_EQ(SideRowText(25).substr(0, 4), "    ");
+  bool checked = false;
+  for (int row = 1; row <= 25; ++row) checked |= SideRowText(row).find(" Check    ok") == 0;
+  EXPECT_TRUE(checked);
+
+  Pass(keys::Right);
+  Pass();
+  EXPECT_EQ(SideRowText(1), "  (no map)                              ");
+}
+
+TEST_F(MapPageTest, ANarrowTerminalGetsNoPanelUntilItIsWide) {
+  LoadRealMaps(2);
+  Place(0, 0, 0);
+  RedrawPage();
+  Pass();
+  Pass(keys::Right);
+  Pass();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(SideRowText(row), std::string(40, ' '));
+  // Made wide, the next pass draws it.
+  fake::sideArea = true;
+  Pass();
+  EXPECT_EQ(SideRowText(1), "  MAP0002.MAP                           ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,39 @@ TEST(VtScreenTest, TheFirstPresentRepaintsAllAndLaterOnesOnlyChanges) {
   EXPECT_EQ(PresentVtScreen(state, cells), "\x1b[H\x1b[93;44mX");
   PutCell(cells, 1, 2, 'Y', 0x1E);
   EXPECT_EQ(PresentVtScreen(state, cells), "Y");
+}
+
+// The side area goes right of the 80x25 only on a screen of 120 columns or
+// more, and after column 80 the cursor there stands on 81: a glyph in 80
+// and one in 81 need no move between them.
+TEST(VtScreenTest, TheSideAreaShowsFromColumn81OnAWideScreenOnly) {
+  PresentState state;
+  StartPresents(state, "terminal");
+  CellBuffer cells = BlankCells();
+  const GlyphBuffer glyphs{};
+  SideArea side;
+  for (std::size_t i = 0; i < side.cells.size(); i += 2) {
+    side.cells[i] = ' ';
+    side.cells[i + 1] = 0x07;
+  }
+  ResizePresents(state, TerminalSize{119, 25});
+  EXPECT_FALSE(SideAreaFits(state));
+  PresentVtScreen(state, cells, glyphs, &side);
+  side.cells[(2 * SideColumns) * 2] = 'S';  // row 3, the area's column 1
+  PutCell(cells, 3, 80, 'G', 0x07);
+  EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side), "\x1b[3;80HG");
+
+  ResizePresents(state, TerminalSize{120, 25});
+  EXPECT_TRUE(SideAreaFits(state));
+  const std::string repaint = PresentVtScreen(state, cells, glyphs, &side);
+  EXPECT_EQ(std::count(repaint.begin(), repaint.end(), 'S'), 1);
+  EXPECT_GT(repaint.find('S'), repaint.find('G'));  // the area after the 80x25
+  side.cells[(2 * SideColumns + 39) * 2] = 'E';     // its last column, 120
+  side.cells[(3 * SideColumns) * 2] = 'F';          // row 4, column 81
+  // From the end of the repaint, (25, 120), where the cursor stays.
+  EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side), "\x1b[22AE\x1b[4;81HF");
+  ResizePresents(state, TerminalSize{120, 24});
+  EXPECT_FALSE(SideAreaFits(state));
 }
 
 TEST(VtScreenTest, ShrinkShowsTheNoticeOnceAndGrowRepaintsAll) {

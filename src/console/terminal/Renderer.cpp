@@ -227,41 +227,72 @@ void ShowBeyondCodePage(bool shown) { beyondCodePage = shown; }
 
 bool BeyondCodePageShows() { return beyondCodePage; }
 
+namespace {
+
+// A block of cells `width` wide at the terminal's column `left`, row by row
+// from row 1: the character and attribute bytes and the glyphs, as shown and
+// as now.
+struct Area {
+  const std::uint8_t* shown;
+  const std::uint8_t* now;
+  const char32_t* shownGlyphs;
+  const char32_t* nowGlyphs;
+  int width;
+  int left;
+};
+
+void RenderArea(std::string& out, const Area& a, bool full, Pen& pen) {
+  const auto width = static_cast<std::size_t>(a.width);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    // An idle browser presents unchanged rows after every wait.
+    const std::size_t rowStart = static_cast<std::size_t>(row - 1) * width;  // in cells
+    if (!full && std::memcmp(a.shown + rowStart * 2, a.now + rowStart * 2, width * 2) == 0 &&
+        std::memcmp(a.shownGlyphs + rowStart, a.nowGlyphs + rowStart, width * sizeof(char32_t)) ==
+            0) {
+      continue;
+    }
+    for (int x = 1; x <= a.width; ++x) {
+      const std::size_t cell = rowStart + static_cast<std::size_t>(x - 1);
+      const std::size_t i = cell * 2;
+      if (!full && a.shown[i] == a.now[i] && a.shown[i + 1] == a.now[i + 1] &&
+          a.shownGlyphs[cell] == a.nowGlyphs[cell]) {
+        continue;
+      }
+      const int column = a.left + x - 1;
+      if (row != pen.row || column != pen.column) AppendMove(out, pen, row, column);
+      if (a.now[i + 1] != pen.attribute) {
+        AppendColours(out, pen.attribute, a.now[i + 1]);
+        pen.attribute = a.now[i + 1];
+      }
+      const char32_t wide = a.nowGlyphs[cell];
+      const GlyphBytes glyph = wide != 0 && beyondCodePage ? Utf8Of(wide) : glyphs[a.now[i]];
+      out.append(glyph.bytes.data(), glyph.length);
+      pen.row = row;
+      // Without autowrap the cursor stays on the last column after writing there.
+      pen.column = column < pen.lastColumn ? column + 1 : column;
+    }
+  }
+}
+
+}  // namespace
+
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
                           const GlyphBuffer& shownGlyphs, const GlyphBuffer& nowGlyphs, bool full,
                           Pen& pen) {
   std::string out;
-  if (full) pen = Pen{};
-  for (int row = 1; row <= ScreenRows; ++row) {
-    // An idle browser presents unchanged rows after every wait.
-    const std::size_t rowStart = CellIndex(row, 1) / 2;  // in cells
-    if (!full &&
-        std::memcmp(shown.data() + rowStart * 2, now.data() + rowStart * 2, ScreenColumns * 2) ==
-            0 &&
-        std::memcmp(shownGlyphs.data() + rowStart, nowGlyphs.data() + rowStart,
-                    ScreenColumns * sizeof(char32_t)) == 0) {
-      continue;
-    }
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const std::size_t i = CellIndex(row, column);
-      const std::size_t cell = i / 2;
-      if (!full && shown[i] == now[i] && shown[i + 1] == now[i + 1] &&
-          shownGlyphs[cell] == nowGlyphs[cell]) {
-        continue;
-      }
-      if (row != pen.row || column != pen.column) AppendMove(out, pen, row, column);
-      if (now[i + 1] != pen.attribute) {
-        AppendColours(out, pen.attribute, now[i + 1]);
-        pen.attribute = now[i + 1];
-      }
-      const GlyphBytes glyph =
-          nowGlyphs[cell] != 0 && beyondCodePage ? Utf8Of(nowGlyphs[cell]) : glyphs[now[i]];
-      out.append(glyph.bytes.data(), glyph.length);
-      pen.row = row;
-      // Without autowrap the cursor stays on column 80 after writing there.
-      pen.column = column < ScreenColumns ? column + 1 : ScreenColumns;
-    }
-  }
+  if (full) pen = Pen{0, 0, UnknownAttribute, pen.lastColumn};
+  RenderArea(out,
+             {shown.data(), now.data(), shownGlyphs.data(), nowGlyphs.data(), ScreenColumns, 1},
+             full, pen);
+  return out;
+}
+
+std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen) {
+  std::string out;
+  RenderArea(out,
+             {shown.cells.data(), now.cells.data(), shown.glyphs.data(), now.glyphs.data(),
+              SideColumns, SideFirstColumn},
+             full, pen);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "console/terminal/SideArea.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
@@ -19,6 +20,9 @@ struct Pen {
   int row = 0;
   int column = 0;
   int attribute = UnknownAttribute;
+  // The terminal's last column, where the cursor stays after a glyph with
+  // autowrap off; a terminal wider than the screen moves it on past 80.
+  int lastColumn = ScreenColumns;
 };
 
 // Only changed cells (every cell when `full`), in one string for one write.
@@ -32,6 +36,8 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now, bool f
 std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
                           const GlyphBuffer& shownGlyphs, const GlyphBuffer& nowGlyphs, bool full,
                           Pen& pen);
+// The side area's changes, at the columns right of the screen; the same pen.
+std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen);
 
 // Where a program's output must stay readable, the cells written after it go
 // out as plain lines under it instead of in their places: the text from

@@ -17,6 +17,10 @@ void OpenTerminal();
 // whether any bytes went to the terminal.
 bool PresentScreen();
 
+// Whether the terminal shows the side area (console/terminal/SideArea.h)
+// right of the 80x25: wide enough for it, as of the last present.
+bool SideAreaShows();
+
 // The next present repaints every cell.
 void InvalidateTerminal();
 

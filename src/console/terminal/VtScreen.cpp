@@ -82,8 +82,13 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells) {
   return PresentVtScreen(state, cells, none);
 }
 
-std::string PresentVtScreen(PresentState& state, const CellBuffer& cells,
-                            const GlyphBuffer& glyphs) {
+bool SideAreaFits(const PresentState& state) {
+  return !state.tooSmall && state.size.columns >= ScreenColumns + SideColumns &&
+         state.size.rows >= ScreenRows;
+}
+
+std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const GlyphBuffer& glyphs,
+                            const SideArea* side) {
   std::string out;
   if (state.linesRow < 0) {
     state.linesRow = 0;
@@ -98,7 +103,12 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells,
     state.repaint = true;
     return out;
   }
+  state.pen.lastColumn = std::max(state.size.columns, ScreenColumns);
   out += RenderChanges(state.shown, cells, state.shownGlyphs, glyphs, state.repaint, state.pen);
+  if (side != nullptr && SideAreaFits(state)) {
+    out += RenderSideChanges(state.sideShown, *side, state.repaint, state.pen);
+    state.sideShown = *side;
+  }
   state.repaint = false;
   state.clearFirst = false;
   state.shown = cells;

@@ -64,6 +64,7 @@ struct PresentState {
   std::string_view device;  // what the notice calls the screen
   CellBuffer shown{};       // the cells as of the last present
   GlyphBuffer shownGlyphs{};
+  SideArea sideShown;  // the side area as of the last present that drew it
   Pen pen;
   bool repaint = true;      // the next present draws every cell
   bool clearFirst = false;  // and wipes what others left around the 80x25 first
@@ -89,8 +90,12 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size);
 // The bytes that bring the screen from what it shows to `cells`, in one
 // string for one write; "" when nothing changed.
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells);
-std::string PresentVtScreen(PresentState& state, const CellBuffer& cells,
-                            const GlyphBuffer& glyphs);
+std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const GlyphBuffer& glyphs,
+                            const SideArea* side = nullptr);
+
+// Whether the screen is wide enough for the side area right of the 80x25
+// (and as tall as it), as of the last resize.
+bool SideAreaFits(const PresentState& state);
 
 // After a program that failed, its output stays: the presents send what the
 // cells gain from the writing position (`row`, `column`) on as plain lines

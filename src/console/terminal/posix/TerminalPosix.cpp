@@ -26,6 +26,7 @@
 #include "console/terminal/ExtraSignals.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/PrintBack.h"
+#include "console/terminal/SideArea.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/TextScreen.h"
@@ -323,7 +324,8 @@ void OpenTerminal() {
   const std::string refusal =
       TerminalTypeRefusal(term, term != nullptr ? FindTerminfoEntry(term) : std::nullopt);
   if (!refusal.empty()) Refuse(refusal);
-  if (const std::optional<TerminalSize> size = SizeNow()) {
+  const std::optional<TerminalSize> size = SizeNow();
+  if (size) {
     const std::string small = SizeRefusal(Device, *size);
     if (!small.empty()) Refuse(small);
   }
@@ -339,6 +341,7 @@ void OpenTerminal() {
   terminalTaken = 1;
   WriteAll(TakeScreenBytes());
   StartPresents(present, Device);
+  if (size) present.size = *size;
 }
 
 bool PresentScreen() {
@@ -348,9 +351,12 @@ bool PresentScreen() {
     resized = 0;
     ResizePresents(present, SizeNow());
   }
-  return WriteAll(LinesUnderOutput(present) ? PresentLines(present, Screen)
-                                            : PresentVtScreen(present, Screen.cells, Screen.glyphs));
+  return WriteAll(LinesUnderOutput(present)
+                      ? PresentLines(present, Screen)
+                      : PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side));
 }
+
+bool SideAreaShows() { return SideAreaFits(present); }
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 

@@ -260,6 +260,7 @@ void OpenTerminal() {
     WipeConsoleCells(output);
   }
   StartPresents(present, Device);
+  if (const std::optional<TerminalSize> size = ConsoleWindowSize(output)) present.size = *size;
 }
 
 bool PresentScreen() {
@@ -279,8 +280,11 @@ bool PresentScreen() {
     }
     return PresentConsoleCells(output, present, Screen.cells, Screen.glyphs);
   }
-  return WriteAll(PresentVtScreen(present, Screen.cells, Screen.glyphs));
+  return WriteAll(PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side));
 }
+
+// The old console's cell path keeps to the 80x25.
+bool SideAreaShows() { return sequences && SideAreaFits(present); }
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 

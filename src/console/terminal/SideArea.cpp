@@ -1,0 +1,43 @@
+// The side area's cells: written in place, nothing scrolls or wraps, and a
+// write outside the area is left out.
+#include "console/terminal/SideArea.h"
+
+#include <string>
+
+namespace gl {
+
+SideArea Side;
+
+void ClearSideArea(std::uint8_t attribute) {
+  for (std::size_t i = 0; i < Side.cells.size(); i += 2) {
+    Side.cells[i] = ' ';
+    Side.cells[i + 1] = attribute;
+  }
+  Side.glyphs.fill(0);
+}
+
+void PutSideCell(int row, int column, std::uint8_t attribute, std::uint8_t character,
+                 char32_t glyph) {
+  if (row < 1 || row > ScreenRows || column < 1 || column > SideColumns) return;
+  const auto cell = static_cast<std::size_t>((row - 1) * SideColumns + column - 1);
+  Side.cells[cell * 2] = character;
+  Side.cells[cell * 2 + 1] = attribute;
+  Side.glyphs[cell] = glyph;
+}
+
+void PutSideText(int row, int column, std::uint8_t attribute, std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    PutSideCell(row, column++, attribute, byte < 0x20 || byte == 0x7F ? '?' : byte);
+  }
+}
+
+std::string SideRowText(int row) {
+  std::string text;
+  for (int column = 1; column <= SideColumns; ++column) {
+    text.push_back(static_cast<char>(Side.cells[((row - 1) * SideColumns + column - 1) * 2]));
+  }
+  return text;
+}
+
+}  // namespace gl
