@@ -139,8 +139,9 @@ def apply_sgr(state, text):
         i += 1
 
 
-def parse_cells(raw):
-    """A 25x80 grid of cells from `capture-pane -e -p -N` output."""
+def parse_cells(raw, cols=COLS):
+    """A 25xCOLS grid of cells from `capture-pane -e -p -N` output (`cols`
+    wide for a wider pane)."""
     state = dict(fg=None, bg=None, blink=False, bold=False, reverse=False)
     grid = []
     for line in raw.split("\n")[:ROWS]:
@@ -161,9 +162,9 @@ def parse_cells(raw):
                 fg, bg = bg, fg
             cells.append(Cell(line[i], fg, bg, state["blink"], state["bold"]))
             i += 1
-        grid.append((cells + [Cell() for _ in range(COLS)])[:COLS])
+        grid.append((cells + [Cell() for _ in range(cols)])[:cols])
     while len(grid) < ROWS:
-        grid.append([Cell() for _ in range(COLS)])
+        grid.append([Cell() for _ in range(cols)])
     return grid
 
 

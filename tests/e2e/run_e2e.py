@@ -30,6 +30,128 @@ from harness import (BAR_ON_MAP, BOX_COLOURS, HINT_COLOURS, MAP_COLOURS,  # noqa
 
 NO_MAPS = "No maps in folder"  # the marker of the no-maps end
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "maps"))
+import mapwriter  # noqa: E402
+from harness import HEADER_COLOURS, ansi_colours, parse_cells  # noqa: E402
+
+# The map page's colours: solid walls white, walls between rooms dark grey,
+# the player start yellow, all on black.
+SOLID_COLOURS, BETWEEN_COLOURS, START_COLOURS = (15, 0), (8, 0), (14, 0)
+
+
+def map_game(t):
+    """Three maps of rooms in a row (1, 2 and 3 rooms, each with a start),
+    the second listed by an episode file of the directory, and a damaged
+    one; returns the names in listing order."""
+    for count, name in [(1, "A1.MAP"), (2, "B2.MAP"), (3, "C3.MAP")]:
+        rooms, links = mapwriter.rooms_in_a_row(count)
+        monsters = [(100 + 200 * i, 300, 0) for i in range(count)]
+        t.write(name, mapwriter.write_map(rooms, monsters, start=(200, 200), links=links))
+    broken = bytearray(mapwriter.write_map(*mapwriter.rooms_in_a_row(1)[:1]))
+    broken[-1] ^= 0xFF
+    t.write("D4.MAP", bytes(broken))
+    t.write("CRYPTIC.INI", b"[Episode2]\r\nMap1 = A1.MAP\r\nMap2 = B2.MAP\r\n")
+    return ["A1.MAP", "B2.MAP", "C3.MAP", "D4.MAP"]
+
+
+def cell_colours(cells, row, column):
+    c = cells[row - 1][column - 1]
+    return c.fg, c.bg, c.blink
+
+
+def colours_in(cells, rows, columns):
+    """Every (fg, bg, blink) of the cells in the box that hold a glyph."""
+    return {cell_colours(cells, r, c) for r in rows for c in columns
+            if cells[r - 1][c - 1].ch != " "}
+
+
+class MapPageTest(TmuxCase):
+    def test_the_page_shows_the_plan_and_facts_and_steps_through_the_maps(self):
+        with self.world() as t:
+            map_game(t)
+            t.write_position(1, 0, 0)  # B2.MAP
+            t.start()
+            t.browser(1, 1, 4, 1, 0, True)
+            t.type("i")
+            s = t.wait_for(lambda s: s.text(1).startswith("  B2.MAP"), "the page of B2.MAP")
+            check_now(s, lambda s: (s.expect_text(3, 52, "File     B2.MAP"),
+                                    s.expect_colours(1, 1, 80, HEADER_COLOURS, "header")),
+                      "the page")
+            for name in ["Still Kicking", "Pink On The Inside", "Lightly Broiled", "Well Done",
+                         "Extra Crispy", "Episode  2, map 2 of 2", "in CRYPTIC.INI",
+                         "Check    ok"]:
+                self.assertIsNotNone(s.find(name), name)
+            # The plan in braille, in its three colours.
+            plan = [s.text(r)[1:49] for r in range(3, 24)]
+            self.assertTrue(any("\u2800" < ch <= "\u28ff" for line in plan for ch in line),
+                            "braille in the plan")
+            seen = colours_in(s.cells, range(3, 24), range(2, 50))
+            for colours in (SOLID_COLOURS, BETWEEN_COLOURS, START_COLOURS):
+                self.assertIn(ansi_colours(colours), seen, colours)
+
+            t.keys("Right")
+            s = t.wait_for(lambda s: s.text(1).startswith("  C3.MAP"), "the next map")
+            t.keys("Right")
+            s = t.wait_for(lambda s: s.text(1).startswith("  D4.MAP"), "the damaged map")
+            self.assertIsNotNone(s.find("damaged: CRC does"), "the damage named")
+            t.keys("Escape")
+            t.browser(1, 1, 4, 3, 0, True)
+            self.assertEqual(t.records(), [], "programs started")
+
+    def test_enter_plays_the_episode_file_and_p_the_damaged_map(self):
+        with self.world() as t:
+            map_game(t)
+            t.write_position(1, 0, 0)
+            t.start()
+            t.browser(1, 1, 4, 1, 0, True)
+            t.type("i")
+            t.wait_for(lambda s: s.text(1).startswith("  B2.MAP"), "the page of B2.MAP")
+            t.keys("Enter")
+            records = t.wait_records(1)
+            self.assertEqual(records[0]["args"], ["-ini", "CRYPTIC.INI"])
+            t.browser(1, 1, 4, 1, 0, True)
+            self.assertEqual(t.position(), ["1", "0", "0"], "the position saved first")
+            t.keys("Right", "Right")
+            t.type("i")
+            t.wait_for(lambda s: s.text(1).startswith("  D4.MAP"), "the page of D4.MAP")
+            t.type("p")
+            records = t.wait_records(2)
+            self.assertEqual(records[1]["args"], ["-ini", "zok!temp.ini"])
+
+    def test_a_wide_pane_shows_the_panel_beside_the_grid_after_every_move(self):
+        with self.world() as t:
+            names = map_game(t)
+            t.write_position(0, 0, 0)
+            t.open(width=120)
+            t.start()
+
+            def panel(name):
+                def check(s):
+                    raw = t.tmux("capture-pane", "-p", "-N").split("\n")
+                    return raw[0][80:].strip() == name
+                return check
+
+            t.wait_until(lambda: panel("A1.MAP")(None), "the panel of A1.MAP")
+            s = t.screen()
+            expect_grid(s, names, 0)  # the 80 columns of the grid as they are
+            raw_text = t.tmux("capture-pane", "-p", "-N").split("\n")
+            self.assertTrue(any("Extra Crispy" in line[80:] for line in raw_text), "the kills")
+            self.assertTrue(any("Check    ok" in line[80:] for line in raw_text), "the check")
+            cells = parse_cells(t.tmux("capture-pane", "-e", "-p", "-N"), 120)
+            self.assertIn(ansi_colours(SOLID_COLOURS),
+                          colours_in(cells, range(3, 15), range(83, 119)), "the solid walls")
+            for moves, name in [(["Right"], "B2.MAP"), (["Right", "Right"], "D4.MAP"),
+                                (["Left"], "C3.MAP")]:
+                t.keys(*moves)
+                t.wait_until(lambda: panel(name)(None), f"the panel of {name}")
+            t.keys("Right", "Right")
+            t.wait_until(lambda: panel("(no map)")(None), "the panel of an empty cell")
+            t.keys("Escape")
+            t.wait_exit()
+            # The print-back keeps to the grid's 80 columns.
+            for row, line in enumerate(t.tmux("capture-pane", "-p", "-N").split("\n"), 1):
+                self.assertFalse(line[80:].strip(), f"row {row} past column 80")
+
 
 def expect_no_maps_end(t):
     """The no-maps end, its line printed back on row 2 in grey under the
