@@ -102,6 +102,12 @@ TEST_F(MapFilesTest, OnlySmallRegularFilesAreRead) {
   std::filesystem::create_directory("DIR.MAP");
   EXPECT_FALSE(ReadSmallFile("DIR.MAP", bytes, why));
   EXPECT_EQ(why, "a directory, not a file");
+}
+
+// Up to the limit and not a byte more, on files made that large by a resize.
+TEST_F(MapFilesTest, AFileOfMoreThan16MiBIsRefused) {
+  REQUIRE_POSIX_HOST("a file made larger than 16 MiB by a resize, which Wine refuses");
+  std::string bytes, why;
   WriteFile("BIG.MAP", "");
   std::filesystem::resize_file("BIG.MAP", MapFileLimit + 1);
   EXPECT_FALSE(ReadSmallFile("BIG.MAP", bytes, why));
