@@ -54,6 +54,8 @@ struct Options {
   int startIdleMs = 3000;  // inside the browser's first message time (800 polls, 3.2 s)
   std::string prompt;      // opens a state that waits for an answer (the delete question)
   std::string cancel;      // and leaves it again
+  std::string before;      // sent once the first screen is complete, before the keys
+  int columns = 80;        // the terminal's width (a wide one shows the side panel)
   std::vector<std::string> command;
 };
 
@@ -114,7 +116,7 @@ struct Session {
 Session Launch(const Options& o) {
   winsize size{};
   size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_col = static_cast<unsigned short>(o.columns);
   Session s;
   s.started = Clock::now();
   s.pid = forkpty(&s.master, nullptr, nullptr, &size);
@@ -127,7 +129,7 @@ Session Launch(const Options& o) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("COLUMNS", "80", 1);
+    setenv("COLUMNS", std::to_string(o.columns).c_str(), 1);
     setenv("LINES", "25", 1);
     if (!o.home.empty()) setenv("HOME", o.home.c_str(), 1);
     std::vector<char*> argv;
@@ -351,6 +353,10 @@ int Measure(const Options& o) {
       // its hint back): it must not count as the answer to the first key.
       WaitQuiet(s, 1000, o.timeoutMs);
     }
+    if (!o.before.empty()) {
+      SendKeys(s, o.before);
+      WaitQuiet(s, o.downQuietMs, o.timeoutMs);
+    }
     auto down = [&] { return o.down.empty() ? CursorKey(s, 'B') : o.down; };
     auto up = [&] { return o.up.empty() ? CursorKey(s, 'A') : o.up; };
     SendKeys(s, down());
@@ -362,6 +368,8 @@ int Measure(const Options& o) {
     }
 
     std::vector<double> latencies;
+    // Key to the last byte of its answer, for the up and the down keys apart.
+    std::vector<double> upLast, downLast;
     for (int i = 0; i < o.keys; ++i) {
       const std::string key = i % 2 == 0 ? up() : down();
       const Clock::time_point sent = Clock::now();
@@ -373,8 +381,11 @@ int Measure(const Options& o) {
       }
       latencies.push_back(MillisecondsBetween(sent, first));
       WaitQuiet(s, o.settleMs, o.timeoutMs);
+      (i % 2 == 0 ? upLast : downLast).push_back(MillisecondsBetween(sent, s.lastByte));
     }
     Report(o, "latency_ms", Median(latencies));
+    Report(o, "up_last_ms", Median(upLast));
+    Report(o, "down_last_ms", Median(downLast));
 
     WaitQuiet(s, o.downQuietMs, o.timeoutMs);
     const std::size_t idleBytes = Idle(s, o, std::chrono::seconds(o.idleSeconds), "idle");
@@ -577,7 +588,7 @@ std::string Unescape(const std::string& text) {
                "         --quiet MS --timeout MS --record FILE --interactive\n"
                "         --down KEYS --up KEYS --quit KEYS (\\e is Escape)\n"
                "         --keys N --settle MS --idle S --start-idle MS\n"
-               "         --prompt KEYS --cancel KEYS\n");
+               "         --prompt KEYS --cancel KEYS --before KEYS --columns N\n");
   std::exit(2);
 }
 
@@ -633,6 +644,10 @@ int main(int argc, char** argv) {
       o.idleSeconds = std::stoi(value());
     else if (a == "--start-idle")
       o.startIdleMs = std::stoi(value());
+    else if (a == "--before")
+      o.before = Unescape(value());
+    else if (a == "--columns")
+      o.columns = std::stoi(value());
     else if (a == "--prompt")
       o.prompt = Unescape(value());
     else if (a == "--cancel")
