@@ -15,6 +15,7 @@
 #include "MapWriter.h"
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
+#include "browser/MapView.h"
 #include "browser/PageView.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
@@ -294,6 +295,24 @@ void BM_ReadAndDrawMap(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_ReadAndDrawMap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The side panel after a move: the next map's file found, read, checked and
+// drawn into the panel's cells, two maps taking turns.
+void BM_SidePanelMove(benchmark::State& state) {
+  EnterMapDirectory(2000);
+  const std::string bytes = LargeMap();
+  for (const char* name : {"MAP0001.MAP", "MAP0002.MAP"}) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  const std::string entries[] = {"MAP0001.MAP     ", "MAP0002.MAP     "};
+  int turn = 0;
+  for (auto _ : state) {
+    DrawMapPanel(entries[turn], static_cast<float>(bytes.size()), true);
+    turn = 1 - turn;
+  }
+  for (const char* name : {"MAP0001.MAP", "MAP0002.MAP"}) fs::resize_file(name, 100000);
+}
+BENCHMARK(BM_SidePanelMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
