@@ -248,9 +248,12 @@ void DrawPanel(const std::string& entry, PlanGlyphs glyphs) {
   PutSideText(1, 3, header, Trimmed(entry));
   ShownMap map;
   map.entry = entry;
-  std::string dosName, bytes;
+  std::string dosName;
   if (!ApplyDosNameRule(Trimmed(entry), dosName)) dosName = Trimmed(entry);
   map.hostName = HostNameFor(dosName);
+  // Kept from move to move: a map of a few hundred KB then needs no fresh
+  // memory from the system on every one.
+  static std::string bytes;
   map.read = ReadSmallFile(map.hostName, bytes, map.why);
   if (map.read) map.reading = ReadMap(bytes);
   PlacePlan(map.reading, PanelPlanColumns, PanelPlanRows, glyphs,

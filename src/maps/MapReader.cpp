@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace gl {
 
 namespace {
@@ -39,6 +43,15 @@ void Scramble(unsigned char* bytes, std::size_t size, std::uint32_t key) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] ^= static_cast<unsigned char>(key + i);
 }
 
+// What Scramble XORs a record of N bytes with; all zero for a record that is
+// not scrambled.
+template <std::size_t N>
+std::array<unsigned char, N> KeyBytes(std::uint32_t key, bool scrambled) {
+  std::array<unsigned char, N> bytes{};
+  if (scrambled) Scramble(bytes.data(), N, key);
+  return bytes;
+}
+
 // The bytes still to walk, the four of the CRC held back.
 struct Walk {
   const unsigned char* data;
@@ -55,6 +68,17 @@ struct Walk {
     std::memcpy(record.data(), data + at, N);
     at += N;
     if (scrambled) Scramble(record.data(), N, key);
+    return true;
+  }
+  // The same with the key's bytes worked out once for every record of a
+  // kind: the thousands of walls and sprites are then unscrambled a record
+  // at a time rather than a byte.
+  template <std::size_t N>
+  bool Take(std::array<unsigned char, N>& record, const std::array<unsigned char, N>& keyBytes) {
+    if (!Has(N)) return false;
+    std::memcpy(record.data(), data + at, N);
+    at += N;
+    for (std::size_t i = 0; i < N; ++i) record[i] ^= keyBytes[i];
     return true;
   }
   bool Skip(std::int64_t size) {
@@ -156,10 +180,10 @@ struct Reader {
     if (!walk.Has(std::int64_t(r.facts.sectors) * SectorSize)) {
       return Fail("cut short in the sectors");
     }
-    const std::uint32_t key = revision * std::uint32_t{SectorSize};
+    const auto key = KeyBytes<SectorSize>(revision * std::uint32_t{SectorSize}, scrambled);
     std::array<unsigned char, SectorSize> s{};
     for (int i = 0; i < r.facts.sectors; ++i) {
-      if (!walk.Take(s, key, scrambled)) return Fail("cut short in the sectors");
+      if (!walk.Take(s, key)) return Fail("cut short in the sectors");
       const int firstWall = Int16At(&s[0]);
       if (firstWall < 0 || firstWall >= r.facts.walls) {
         return Fail("sector " + std::to_string(i) + " starts at wall " + std::to_string(firstWall));
@@ -182,10 +206,11 @@ struct Reader {
     // for it.
     if (!walk.Has(std::int64_t(count) * WallSize)) return Fail("cut short in the walls");
     std::vector<Wall> walls(static_cast<std::size_t>(count));
-    const std::uint32_t key = (revision * std::uint32_t{SectorSize}) | HeaderKey;
+    const auto key =
+        KeyBytes<WallSize>((revision * std::uint32_t{SectorSize}) | HeaderKey, scrambled);
     std::array<unsigned char, WallSize> w{};
     for (Wall& wall : walls) {
-      if (!walk.Take(w, key, scrambled)) return Fail("cut short in the walls");
+      if (!walk.Take(w, key)) return Fail("cut short in the walls");
       wall = {Int32At(&w[0]), Int32At(&w[4]), Int16At(&w[8]), Int16At(&w[10])};
       if (Int16At(&w[30]) > 0 && !walk.Skip(sizes.xWall)) return Fail("cut short in the walls");
     }
@@ -229,10 +254,11 @@ struct Reader {
     if (!walk.Has(std::int64_t(r.facts.sprites) * SpriteSize)) {
       return Fail("cut short in the sprites");
     }
-    const std::uint32_t key = (revision * std::uint32_t{SpriteSize}) | HeaderKey;
+    const auto key =
+        KeyBytes<SpriteSize>((revision * std::uint32_t{SpriteSize}) | HeaderKey, scrambled);
     std::array<unsigned char, SpriteSize> s{};
     for (int i = 0; i < r.facts.sprites; ++i) {
-      if (!walk.Take(s, key, scrambled)) return Fail("cut short in the sprites");
+      if (!walk.Take(s, key)) return Fail("cut short in the sprites");
       const unsigned char* extra = nullptr;
       if (Int16At(&s[42]) > 0) {
         extra = walk.data + walk.at;
@@ -256,31 +282,103 @@ struct Reader {
   }
 };
 
-// Four tables, so the CRC takes four bytes a step: a 160 KB map is then
-// checked in a fraction of the time the byte-wise table would take.
-constexpr std::array<std::array<std::uint32_t, 256>, 4> CrcTables = [] {
-  std::array<std::array<std::uint32_t, 256>, 4> t{};
+// Sixteen tables, so the CRC takes sixteen bytes a step: the side panel
+// checks the map under the cursor on every move, and a 160 KB map is then
+// checked in a fraction of the time a table a byte would take.
+constexpr int CrcStep = 16;
+constexpr std::array<std::array<std::uint32_t, 256>, CrcStep> CrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, CrcStep> t{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
     t[0][n] = c;
   }
   for (std::uint32_t n = 0; n < 256; ++n) {
-    for (int k = 1; k < 4; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
+    for (int k = 1; k < CrcStep; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
   }
   return t;
 }();
 
+std::uint32_t Word32At(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAVELANTERN_FOLDED_CRC 1
+// The CRC of whole 16-byte blocks, at least four of them, by carry-less
+// multiplication: four blocks folded into the next four at a time, then
+// into one, then reduced to 32 bits (Barrett). Several times the tables'
+// speed where the processor multiplies so; `crc` is the running value, as
+// the tables take it.
+__m128i LoadBlock(const unsigned char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The block folded forward by the constants' distance into the next one.
+__attribute__((target("pclmul"))) __m128i Fold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(
+      _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedCrc(const unsigned char* p,
+                                                                 std::size_t n, std::uint32_t crc) {
+  // x^(4*128+32), x^(4*128-32); x^(128+32), x^(128-32); x^64; the
+  // polynomial and its Barrett constant, all bit-reflected.
+  const __m128i k21 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+  const __m128i k43 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+  const __m128i k5 = _mm_set_epi64x(0, 0x163cd6124);
+  const __m128i poly = _mm_set_epi64x(0x1f7011641, 0x1db710641);
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  __m128i x1 = _mm_xor_si128(LoadBlock(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x2 = LoadBlock(p + 16), x3 = LoadBlock(p + 32), x4 = LoadBlock(p + 48);
+  p += 64;
+  n -= 64;
+  for (; n >= 64; n -= 64, p += 64) {
+    x1 = Fold(x1, k21, LoadBlock(p));
+    x2 = Fold(x2, k21, LoadBlock(p + 16));
+    x3 = Fold(x3, k21, LoadBlock(p + 32));
+    x4 = Fold(x4, k21, LoadBlock(p + 48));
+  }
+  x1 = Fold(Fold(Fold(x1, k43, x2), k43, x3), k43, x4);
+  for (; n >= 16; n -= 16, p += 16) x1 = Fold(x1, k43, LoadBlock(p));
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k43, 0x10));
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 4),
+                     _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00));
+  __m128i t = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10), low32);
+  x1 = _mm_xor_si128(x1, _mm_clmulepi64_si128(t, poly, 0x00));
+  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+
+bool MultipliesCarryLess() {
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return has;
+}
+#endif
 }  // namespace
 
 std::uint32_t MapCrc(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (; n >= 4; n -= 4, p += 4) {
-    c ^= p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-    c = CrcTables[3][c & 0xFF] ^ CrcTables[2][(c >> 8) & 0xFF] ^ CrcTables[1][(c >> 16) & 0xFF] ^
-        CrcTables[0][c >> 24];
+#ifdef GRAVELANTERN_FOLDED_CRC
+  if (n >= 64 && MultipliesCarryLess()) {
+    const std::size_t whole = n & ~std::size_t{15};
+    c = FoldedCrc(p, whole, c);
+    p += whole;
+    n -= whole;
+  }
+#endif
+  // The first four bytes of a step meet the CRC so far; the other twelve
+  // go through the tables as they are.
+  for (; n >= CrcStep; n -= CrcStep, p += CrcStep) {
+    const std::uint32_t a = c ^ Word32At(p), b = Word32At(p + 4), d = Word32At(p + 8),
+                        e = Word32At(p + 12);
+    c = CrcTables[15][a & 0xFF] ^ CrcTables[14][(a >> 8) & 0xFF] ^ CrcTables[13][(a >> 16) & 0xFF] ^
+        CrcTables[12][a >> 24] ^ CrcTables[11][b & 0xFF] ^ CrcTables[10][(b >> 8) & 0xFF] ^
+        CrcTables[9][(b >> 16) & 0xFF] ^ CrcTables[8][b >> 24] ^ CrcTables[7][d & 0xFF] ^
+        CrcTables[6][(d >> 8) & 0xFF] ^ CrcTables[5][(d >> 16) & 0xFF] ^ CrcTables[4][d >> 24] ^
+        CrcTables[3][e & 0xFF] ^ CrcTables[2][(e >> 8) & 0xFF] ^ CrcTables[1][(e >> 16) & 0xFF] ^
+        CrcTables[0][e >> 24];
   }
   for (; n > 0; --n, ++p) c = CrcTables[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;

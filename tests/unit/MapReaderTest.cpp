@@ -20,6 +20,25 @@ TEST(MapReaderTest, CrcIsTheCommonOne) {
   EXPECT_EQ(MapCrc(""), 0u);
 }
 
+// Every length up to a few blocks past the folding's least, every start
+// within a block, against the writer's bit-by-bit CRC.
+TEST(MapReaderTest, CrcOfEveryLengthIsTheBitwiseOne) {
+  std::string bytes(1200, '\0');
+  std::uint32_t seed = 12345;
+  for (char& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 16);
+  }
+  for (std::size_t start : {0u, 1u, 7u}) {
+    for (std::size_t length = 0; length + start <= 300; ++length) {
+      const std::string part = bytes.substr(start, length);
+      ASSERT_EQ(MapCrc(part), WriterCrc(part)) << "length " << length << " from " << start;
+    }
+  }
+  EXPECT_EQ(MapCrc(bytes), WriterCrc(bytes));
+  EXPECT_EQ(MapCrc(std::string(4096, '\xff')), WriterCrc(std::string(4096, '\xff')));
+}
+
 struct SoundCase {
   const char* name;
   WrittenMap map;
