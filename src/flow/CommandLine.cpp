@@ -29,6 +29,7 @@ constexpr std::string_view Help =
     "                               Left/Right (Page Up/Down) step through the maps,\n"
     "                               P, M, \\, E act on the shown map, Enter plays\n"
     "                               the episode file listing it, other keys go back\n"
+    "A terminal of 120 columns or more also shows the map under the cursor.\n"
     "  Del                          delete the map (y confirms)\n"
     "  U                            scan the directory again\n"
     "  Z                            write the list of maps to !maplist.txt\n"
