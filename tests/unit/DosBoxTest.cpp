@@ -342,7 +342,7 @@ TEST_F(DosProgramTest, WhatCannotRunUnderDosBoxIsSaidAndWaitsForAKey) {
        {"DOSBox needs a graphical display to run BLOOD.EXE.",
         "Start the browser from a terminal of your desktop session and try again."}},
       // A DISPLAY that outlived its desktop names a server nobody runs.
-      StaleDisplay("a display on a closed port", [this] { return ClosedDisplay(); }),
+      StaleDisplay("a display on a closed port", [] { return ClosedDisplay(); }),
       StaleDisplay("a local display without a server", [] { return std::string(":7391"); }),
       StaleDisplay("a local display without a server, a screen",
                    [] { return std::string(":7391.0"); }),
