@@ -419,6 +419,9 @@ class StoppedGameTest(TmuxCase):
                 t.wait_until(lambda: not stopped(child) and not stopped(pid), "both to go on")
                 self.assertTrue(t.alternate_screen(), "the alternate screen for the game again")
                 self.assertEqual(t.cursor()[0], 1, "the cursor shown for the game")
+                # The cursor goes out before the modes are the game's again:
+                # a line typed in between may go to the modes' change.
+                time.sleep(0.5)
                 t.shell("hello")  # line mode and echo are the game's again
                 t.wait_until(got.exists, "the game to read its line")
                 self.assertEqual(got.read_text().strip(), "hello", "what the game read")
