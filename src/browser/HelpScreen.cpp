@@ -58,14 +58,6 @@ void DrawBox() {
 
 // Keys read here are not the pass's key: State.lastKey stays as it was.
 // Nothing on these screens changes by itself, so the polls need no count.
-std::string WaitForKey() {
-  std::string key;
-  long polls = 0;
-  do key = PollKey(NothingDue, polls);
-  while (key.empty());
-  return key;
-}
-
 }  // namespace
 
 HelpEnd ShowHelp() {
@@ -77,7 +69,7 @@ HelpEnd ShowHelp() {
   DrawBox();
   Locate(3, 1);
   for (const char* text : HelpTexts) WriteLine(text);
-  if (WaitForKey() == EscapeKey) return HelpEnd::Exit;
+  if (PollUntilKey() == EscapeKey) return HelpEnd::Exit;
 
   DrawBox();
   Locate(3, 1);
@@ -85,7 +77,7 @@ HelpEnd ShowHelp() {
   SetColor(CreditColours);
   for (const char* text : CreditTexts) WriteLine(text);
   SetColor(PlainColours);
-  return WaitForKey() == EscapeKey ? HelpEnd::Exit : HelpEnd::Back;
+  return PollUntilKey() == EscapeKey ? HelpEnd::Exit : HelpEnd::Back;
 }
 
 }  // namespace gl

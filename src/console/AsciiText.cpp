@@ -19,4 +19,13 @@ bool HasExtension(std::string_view name, std::string_view extension) {
   return true;
 }
 
+bool IsUtf8Codeset(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset) {
+    if (c == '-') continue;
+    name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name == "utf8";
+}
+
 }  // namespace gl

@@ -21,4 +21,8 @@ bool HasPath(std::string_view name);
 // in upper case with its dot, as ".EXE".
 bool HasExtension(std::string_view name, std::string_view extension);
 
+// Whether a locale's character set name is UTF-8, however the C library
+// spells it ("UTF-8", "utf8").
+bool IsUtf8Codeset(std::string_view codeset);
+
 }  // namespace gl

@@ -35,21 +35,13 @@ void StepMap(int steps) {
 }
 
 // Nothing on the page changes by itself, so the polls need no count.
-std::string WaitForKey() {
-  std::string key;
-  long polls = 0;
-  do key = PollKey(NothingDue, polls);
-  while (key.empty());
-  return key;
-}
-
 }  // namespace
 
 void ShowMapPage() {
   for (;;) {
     const ShownMap map = ReadShownMap(MapEntry(State.selectedIndex));
     DrawMapPage(map, BeyondCodePageShows() ? PlanGlyphs::Braille : PlanGlyphs::Plain);
-    const std::string key = WaitForKey();
+    const std::string key = PollUntilKey();
     if (key == LeftKey || key == PageUpKey) {
       StepMap(-1);
       continue;

@@ -41,6 +41,14 @@ TEST(AsciiTextTest, HasPathIsAnySlashOrBackslash) {
   EXPECT_FALSE(HasPath("C:MAP.MAP"));
 }
 
+TEST(AsciiTextTest, AnySpellingOfUtf8IsUtf8AndNothingElse) {
+  for (const char* name : {"UTF-8", "utf-8", "UTF8", "utf8", "Utf-8"})
+    EXPECT_TRUE(IsUtf8Codeset(name)) << name;
+  for (const char* name : {"KOI8-R", "ISO-8859-1", "ANSI_X3.4-1968", "UTF-16", "", "utf"}) {
+    EXPECT_FALSE(IsUtf8Codeset(name)) << name;
+  }
+}
+
 }  // namespace
 
 }  // namespace gl

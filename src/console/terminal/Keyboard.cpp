@@ -139,6 +139,14 @@ void DiscardKeysBeforeScreen() {
   DiscardKeys();
 }
 
+std::string PollUntilKey() {
+  std::string key;
+  long polls = 0;
+  do key = PollKey(NothingDue, polls);
+  while (key.empty());
+  return key;
+}
+
 std::string WaitKey() {
   keysRead = true;
   PresentScreen();

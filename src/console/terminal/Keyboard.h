@@ -42,6 +42,9 @@ void DiscardKeysAfterProgram();
 // Shows the screen as it stands and discards the keys typed so far: a
 // question is answered only by a key pressed after it appeared.
 void DiscardKeysBeforeScreen();
+// Polls until a key comes, waiting as an idle poll does; for the pages that
+// wait on any key and show nothing that changes meanwhile.
+std::string PollUntilKey();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
 // The stop's key wait: discards the keys typed so far, then waits. Ctrl+C is
 // a key there as any other, so that the stop ends as always after it, with

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/AsciiText.h"
 #include "maps/MapInfoCommand.h"
 
 namespace gl {
@@ -22,10 +23,7 @@ bool LocaleIsUtf8() {
   if (locale == static_cast<locale_t>(nullptr)) return false;
   std::string codeset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
-  std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
-  return codeset == "utf8";
+  return IsUtf8Codeset(codeset);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <string>
 
+#include "console/AsciiText.h"
 #include "console/terminal/Renderer.h"
 
 namespace gl {
@@ -33,12 +34,7 @@ LocaleCharacters LocaleCodeset() {
   return found;
 }
 
-bool IsUtf8(std::string codeset) {
-  std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
-  return codeset == "utf8";
-}
+bool IsUtf8(std::string codeset) { return IsUtf8Codeset(codeset); }
 
 }  // namespace
 
