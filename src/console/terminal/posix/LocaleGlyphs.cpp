@@ -6,8 +6,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "console/AsciiText.h"
@@ -34,15 +32,13 @@ LocaleCharacters LocaleCodeset() {
   return found;
 }
 
-bool IsUtf8(std::string codeset) { return IsUtf8Codeset(codeset); }
-
 }  // namespace
 
 // A locale that the C library does not know (its name unknown here) leaves
 // the glyphs in UTF-8: nothing says the terminal differs.
 void UseLocaleCharacterSet() {
   const LocaleCharacters locale = LocaleCodeset();
-  if (locale.codeset.empty() || IsUtf8(locale.codeset)) return;
+  if (locale.codeset.empty() || IsUtf8Codeset(locale.codeset)) return;
   iconv_t convert = iconv_open(locale.codeset.c_str(), "UTF-8");
   // The interface's own failure value.
   if (convert == reinterpret_cast<iconv_t>(-1)) return;  // NOLINT(performance-no-int-to-ptr)
