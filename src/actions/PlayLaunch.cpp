@@ -1,6 +1,7 @@
 // The play keys: the map's own episode file when it exists, else the one-map
 // episode written here on every launch; the game then has the terminal.
 #include <string>
+#include <string_view>
 
 #include "Version.h"
 #include "actions/Actions.h"
@@ -72,6 +73,18 @@ std::string DosNameOf(const std::string& hostName) {
   return hostName;
 }
 
+// A clear screen with the episode file the game gets on its first text line.
+void ShowEpisodeFileLine(const std::string& name, std::string_view what) {
+  SetColor(PlainColours);
+  ClearScreen();
+  SetColor(IniFoundColours);
+  WriteLine();
+  Write("  ");
+  Write(name);
+  WriteLine(what);
+  SetColor(PlainColours);
+}
+
 }  // namespace
 
 std::string BuildOwnIniName(const std::string& entry) {
@@ -92,14 +105,7 @@ void PlayLaunch() {
   const int channel = FreeChannel();
   if (TryOpenFile(channel, State.ownIniName, FileMode::Input)) {
     CloseFile(channel);
-    SetColor(PlainColours);
-    ClearScreen();
-    SetColor(IniFoundColours);
-    WriteLine();
-    Write("  ");
-    Write(State.ownIniName);
-    WriteLine(" was found!");
-    SetColor(PlainColours);
+    ShowEpisodeFileLine(State.ownIniName, " was found!");
     SavePosition();
     State.ownIniFound = 1;
   } else {
@@ -125,14 +131,7 @@ void PlayLaunch() {
 
 void PlayEpisode(const std::string& episodeFile) {
   const std::string name = DosNameOf(episodeFile);
-  SetColor(PlainColours);
-  ClearScreen();
-  SetColor(IniFoundColours);
-  WriteLine();
-  Write("  ");
-  Write(name);
-  WriteLine(" lists the map!");
-  SetColor(PlainColours);
+  ShowEpisodeFileLine(name, " lists the map!");
   SavePosition();
   WriteRunningLine(" with ", "difficulty select...");
   RunCommand("blood -ini " + name);

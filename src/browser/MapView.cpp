@@ -186,6 +186,14 @@ void DrawKeys(bool episode) {
   }
 }
 
+// The host file a map entry stands for; a name the 8.3 rule does not take is
+// looked up as it is.
+std::string HostNameOfEntry(const std::string& entry) {
+  std::string dosName;
+  if (!ApplyDosNameRule(Trimmed(entry), dosName)) dosName = Trimmed(entry);
+  return HostNameFor(dosName);
+}
+
 }  // namespace
 
 const char* const DifficultyNames[Difficulties] = {"Still Kicking", "Pink On The Inside",
@@ -194,9 +202,7 @@ const char* const DifficultyNames[Difficulties] = {"Still Kicking", "Pink On The
 ShownMap ReadShownMap(const std::string& entry) {
   ShownMap map;
   map.entry = entry;
-  std::string dosName;
-  if (!ApplyDosNameRule(Trimmed(entry), dosName)) dosName = Trimmed(entry);
-  map.hostName = HostNameFor(dosName);
+  map.hostName = HostNameOfEntry(entry);
   std::string bytes;
   map.read = ReadSmallFile(map.hostName, bytes, map.why);
   map.bytes = bytes.size();
@@ -248,9 +254,7 @@ void DrawPanel(const std::string& entry, PlanGlyphs glyphs) {
   PutSideText(1, 3, header, Trimmed(entry));
   ShownMap map;
   map.entry = entry;
-  std::string dosName;
-  if (!ApplyDosNameRule(Trimmed(entry), dosName)) dosName = Trimmed(entry);
-  map.hostName = HostNameFor(dosName);
+  map.hostName = HostNameOfEntry(entry);
   // Kept from move to move: a map of a few hundred KB then needs no fresh
   // memory from the system on every one.
   static std::string bytes;
