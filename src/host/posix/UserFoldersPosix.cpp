@@ -51,7 +51,7 @@ std::string StateFolderPath() {
 }
 
 std::string MakeStateFolder() {
-  const std::string path = StateFolderPath();
+  std::string path = StateFolderPath();
   if (path.empty()) {
     errno = ENOENT;
     return {};

@@ -39,7 +39,7 @@ std::string SettingsFilePath() {
 std::string StateFolderPath() { return Folder(L"LOCALAPPDATA"); }
 
 std::string MakeStateFolder() {
-  const std::string path = StateFolderPath();
+  std::string path = StateFolderPath();
   if (path.empty()) {
     errno = ENOENT;
     return {};
