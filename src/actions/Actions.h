@@ -6,13 +6,25 @@
 
 namespace gl {
 
+// How a play launch starts the game: with the difficulty selection ("p"),
+// or without monsters ("m").
+enum class PlayVariant { WithDifficulty, WithoutMonsters };
+
+// The launches of one map, named by its entry in the map table: the grid
+// hands in the entry under the cursor, the map page the one it shows.
+void PlayMap(const std::string& entry, PlayVariant variant);
+void QuickPlayMap(const std::string& entry);
+void EditMapFile(const std::string& entry);
+
+// The grid's launches: the entry under the cursor, the variant by the key.
 void PlayLaunch();  // "p", "P", "m", "M" by State.lastKey
+void QuickPlay();   // "\", "|"
+void EditMap();     // "e", "E"
+
 std::string BuildOwnIniName(const std::string& entry);
 // The game with an episode file of the directory that lists the map, by the
 // file's host name, with the game's difficulty selection.
 void PlayEpisode(const std::string& episodeFile);
-void QuickPlay();               // "\", "|"
-void EditMap();                 // "e", "E"
 bool DeleteWithConfirmation();  // true once "y" deleted the map: the run starts over
 void WriteMapList();            // returns into the pass
 

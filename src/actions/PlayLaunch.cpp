@@ -97,8 +97,7 @@ std::string BuildOwnIniName(const std::string& entry) {
   return name + ".INI";
 }
 
-void PlayLaunch() {
-  const std::string& entry = MapEntry(State.selectedIndex);
+void PlayMap(const std::string& entry, PlayVariant variant) {
   ClearScreen();
   State.ownIniName = BuildOwnIniName(entry);
 
@@ -118,7 +117,7 @@ void PlayLaunch() {
 
   // The difficulty variant shows its line before the episode files are
   // written, the other one after: a failed write leaves different screens.
-  const bool withoutMonsters = State.lastKey == "m" || State.lastKey == "M";
+  const bool withoutMonsters = variant == PlayVariant::WithoutMonsters;
   if (withoutMonsters) {
     WriteEpisodeFiles(entry);
     WriteRunningLine(" without ", "monsters!");
@@ -127,6 +126,12 @@ void PlayLaunch() {
     WriteEpisodeFiles(entry);
   }
   RunCommand(GameCommand(withoutMonsters));
+}
+
+void PlayLaunch() {
+  const bool withoutMonsters = State.lastKey == "m" || State.lastKey == "M";
+  PlayMap(MapEntry(State.selectedIndex),
+          withoutMonsters ? PlayVariant::WithoutMonsters : PlayVariant::WithDifficulty);
 }
 
 void PlayEpisode(const std::string& episodeFile) {

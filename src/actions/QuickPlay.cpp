@@ -11,20 +11,24 @@
 
 namespace gl {
 
-void QuickPlay() {
+void QuickPlayMap(const std::string& entry) {
   SetColor(PlainColours);
   ClearScreen();
   WriteLine();
   WriteRunningLine(" without ", "difficulty select...");
   // "BLOOD" in capitals, unlike the play launch's "blood": the lookup ignores
   // case, but DOSBox and an interpreter named by COMSPEC get the line as written.
-  RunCommand("BLOOD -map " + MapEntry(State.selectedIndex));
+  RunCommand("BLOOD -map " + entry);
 }
 
-void EditMap() {
+void EditMapFile(const std::string& entry) {
   SetColor(PlainColours);
   ClearScreen();
-  RunCommand("mapedit " + MapEntry(State.selectedIndex));
+  RunCommand("mapedit " + entry);
 }
+
+void QuickPlay() { QuickPlayMap(MapEntry(State.selectedIndex)); }
+
+void EditMap() { EditMapFile(MapEntry(State.selectedIndex)); }
 
 }  // namespace gl

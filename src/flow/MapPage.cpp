@@ -50,12 +50,13 @@ void ShowMapPage() {
       StepMap(1);
       continue;
     }
-    // The launches read the key as from the grid; they never refuse here,
-    // a damaged map included: the game decides.
-    State.lastKey = key;
-    if (key == "p" || key == "P" || key == "m" || key == "M") PlayLaunch();
-    if (key == "\\" || key == "|") QuickPlay();
-    if (key == "e" || key == "E") EditMap();
+    // The launches act on the shown map; they never refuse here, a damaged
+    // map included: the game decides.
+    const std::string& entry = map.entry;
+    if (key == "p" || key == "P") PlayMap(entry, PlayVariant::WithDifficulty);
+    if (key == "m" || key == "M") PlayMap(entry, PlayVariant::WithoutMonsters);
+    if (key == "\\" || key == "|") QuickPlayMap(entry);
+    if (key == "e" || key == "E") EditMapFile(entry);
     if (key == "\r") {
       const std::string episodes = OtherEpisodeFile(map);
       if (!episodes.empty()) PlayEpisode(episodes);
