@@ -182,12 +182,15 @@ struct Reader {
     }
     const auto key = KeyBytes<SectorSize>(revision * std::uint32_t{SectorSize}, scrambled);
     std::array<unsigned char, SectorSize> s{};
+    r.sectors.reserve(static_cast<std::size_t>(r.facts.sectors));
     for (int i = 0; i < r.facts.sectors; ++i) {
       if (!walk.Take(s, key)) return Fail("cut short in the sectors");
       const int firstWall = Int16At(&s[0]);
       if (firstWall < 0 || firstWall >= r.facts.walls) {
         return Fail("sector " + std::to_string(i) + " starts at wall " + std::to_string(firstWall));
       }
+      r.sectors.push_back({Int16At(&s[0]), Int16At(&s[2]), Int32At(&s[4]), Int32At(&s[8]),
+                           (Int16At(&s[14]) & 1) != 0});
       if (Int16At(&s[38]) > 0 && !walk.Skip(sizes.xSector)) {
         return Fail("cut short in the sectors");
       }
@@ -195,23 +198,18 @@ struct Reader {
     return true;
   }
 
-  struct Wall {
-    std::int32_t x, y;
-    std::int16_t point2, nextWall;
-  };
-
   bool ReadWalls() {
     const int count = r.facts.walls;
     // A count the file cannot hold is refused before anything is set aside
     // for it.
     if (!walk.Has(std::int64_t(count) * WallSize)) return Fail("cut short in the walls");
-    std::vector<Wall> walls(static_cast<std::size_t>(count));
+    std::vector<MapWall> walls(static_cast<std::size_t>(count));
     const auto key =
         KeyBytes<WallSize>((revision * std::uint32_t{SectorSize}) | HeaderKey, scrambled);
     std::array<unsigned char, WallSize> w{};
-    for (Wall& wall : walls) {
+    for (MapWall& wall : walls) {
       if (!walk.Take(w, key)) return Fail("cut short in the walls");
-      wall = {Int32At(&w[0]), Int32At(&w[4]), Int16At(&w[8]), Int16At(&w[10])};
+      wall = {Int32At(&w[0]), Int32At(&w[4]), Int16At(&w[8]), Int16At(&w[10]), Int16At(&w[12])};
       if (Int16At(&w[30]) > 0 && !walk.Skip(sizes.xWall)) return Fail("cut short in the walls");
     }
     for (int i = 0; i < count; ++i) {
@@ -222,8 +220,8 @@ struct Reader {
     }
     r.segments.reserve(walls.size());
     for (int i = 0; i < count; ++i) {
-      const Wall& a = walls[i];
-      const Wall& b = walls[a.point2];
+      const MapWall& a = walls[i];
+      const MapWall& b = walls[a.point2];
       const int other = a.nextWall;
       const bool twoSided = other >= 0 && other < count;
       // The other side lists the same wall pointing back: draw it from the
@@ -231,6 +229,7 @@ struct Reader {
       if (twoSided && other < i && walls[other].nextWall == i) continue;
       r.segments.push_back({a.x, a.y, b.x, b.y, !twoSided});
     }
+    r.walls = std::move(walls);
     return true;
   }
 
@@ -241,6 +240,7 @@ struct Reader {
       r.hasStart = true;
       r.startX = Int32At(&s[0]);
       r.startY = Int32At(&s[4]);
+      r.startAngle = Int16At(&s[28]);
     }
     if (Int16At(&s[26]) != MonsterStatus) return;
     if (std::find(NotCounted.begin(), NotCounted.end(), type) != NotCounted.end()) return;

@@ -39,13 +39,37 @@ struct MapSegment {
   bool solid = true;  // one-sided, the outline; else between two rooms
 };
 
+// A room of the map: its walls, in a run from firstWall, and its heights.
+// z grows downward, so a higher floor has a smaller floorZ.
+struct MapSector {
+  std::int16_t firstWall = 0, wallCount = 0;
+  std::int32_t ceilingZ = 0, floorZ = 0;
+  bool skyFloor = false;  // the floor is open sky (floorStat bit 0)
+};
+
+// A wall from its point to the point of its point2 wall. nextWall and
+// nextSector are the wall and the room on the other side, -1 for a solid
+// wall; as the file gives them, so they may point anywhere.
+struct MapWall {
+  std::int32_t x = 0, y = 0;
+  std::int16_t point2 = 0, nextWall = -1, nextSector = -1;
+};
+
 struct MapReading {
   MapFacts facts;
+  // Every sector read before the first fault; firstWall is checked to be
+  // one of the walls, wallCount is not.
+  std::vector<MapSector> sectors;
+  // Every wall, filled with the segments.
+  std::vector<MapWall> walls;
   // Filled once every wall and its point2 have been checked, even when a
   // later section is damaged, so a map the game refuses still shows its plan.
   std::vector<MapSegment> segments;
   bool hasStart = false;  // the first player start, where it stands
   std::int32_t startX = 0, startY = 0;
+  // Where it faces: 2048 units a turn, 0 towards growing x, 512 towards
+  // growing y (down the plan), as the file gives it.
+  std::int16_t startAngle = 0;
 };
 
 MapReading ReadMap(std::string_view bytes);

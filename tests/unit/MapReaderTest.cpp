@@ -182,6 +182,57 @@ TEST(MapReaderTest, EachWallGoesToItsPoint2AndASharedWallComesOnce) {
   EXPECT_EQ(lines, expected);
 }
 
+// What the plan fills and draws by: each room's walls and heights, the
+// room across each wall, the start's facing; in both formats, with values
+// whose every byte differs so a field read from the wrong offset shows.
+TEST(MapReaderTest, RoomsGiveTheirWallsHeightsAndSkyAndTheStartItsAngle) {
+  for (int major : {7, 6}) {
+    SCOPED_TRACE(major);
+    WrittenMap map = TwoRooms();
+    map.major = major;
+    map.sectors[0].ceilingZ = -0x01020304, map.sectors[0].floorZ = 0x05060708;
+    map.sectors[1].ceilingZ = 0x7FFFFFF0, map.sectors[1].floorZ = -2;
+    map.sectors[1].skyFloor = true;
+    map.sprites[0].angle = 1536;
+    map.sprites.push_back({0, 0, 0, 1, false, 0, false, 512});  // a later start
+    const MapReading r = ReadMap(WriteMap(map));
+    ASSERT_EQ(r.facts.fault, "");
+    ASSERT_EQ(r.sectors.size(), 2u);
+    EXPECT_EQ(r.sectors[0].firstWall, 0);
+    EXPECT_EQ(r.sectors[0].wallCount, 4);
+    EXPECT_EQ(r.sectors[0].ceilingZ, -0x01020304);
+    EXPECT_EQ(r.sectors[0].floorZ, 0x05060708);
+    EXPECT_FALSE(r.sectors[0].skyFloor);
+    EXPECT_EQ(r.sectors[1].firstWall, 4);
+    EXPECT_EQ(r.sectors[1].wallCount, 4);
+    EXPECT_EQ(r.sectors[1].ceilingZ, 0x7FFFFFF0);
+    EXPECT_EQ(r.sectors[1].floorZ, -2);
+    EXPECT_TRUE(r.sectors[1].skyFloor);
+    ASSERT_EQ(r.walls.size(), map.walls.size());
+    for (std::size_t i = 0; i < map.walls.size(); ++i) {
+      SCOPED_TRACE(i);
+      const WrittenWall& w = map.walls[i];
+      EXPECT_EQ(r.walls[i].x, w.x);
+      EXPECT_EQ(r.walls[i].y, w.y);
+      EXPECT_EQ(r.walls[i].point2, w.point2);
+      EXPECT_EQ(r.walls[i].nextWall, w.nextWall);
+      EXPECT_EQ(r.walls[i].nextSector, w.nextSector);
+    }
+    EXPECT_EQ(r.startAngle, 1536);
+  }
+}
+
+// A fault in the walls keeps the rooms read before it; the walls, which
+// are not all there, are left out with the segments.
+TEST(MapReaderTest, AFaultInTheWallsKeepsTheRoomsAndNoWalls) {
+  const MapReading r =
+      ReadMap(WriteMap(With(TwoRooms(), [](WrittenMap& m) { m.walls[3].point2 = 40; })));
+  EXPECT_EQ(r.facts.fault, "wall 3 points to wall 40");
+  EXPECT_EQ(r.sectors.size(), 2u);
+  EXPECT_TRUE(r.walls.empty());
+  EXPECT_TRUE(r.segments.empty());
+}
+
 struct DamageCase {
   const char* name;
   std::string bytes;

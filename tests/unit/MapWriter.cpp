@@ -99,6 +99,10 @@ std::string WriteMap(const WrittenMap& map) {
     std::string r;
     Put16(r, s.firstWall);
     Put16(r, s.wallCount);
+    Put32(r, s.ceilingZ);
+    Put32(r, s.floorZ);
+    Put16(r, 0);                   // ceilingStat
+    Put16(r, s.skyFloor ? 1 : 0);  // floorStat
     r.resize(38, '\0');
     Put16(r, s.extra ? 1 : 0);
     Append(out, r, scrambled, revision * 40);
@@ -124,7 +128,7 @@ std::string WriteMap(const WrittenMap& map) {
     r.resize(24, '\0');
     Put16(r, 0);  // sector
     Put16(r, s.status);
-    Put16(r, 0);  // angle
+    Put16(r, s.angle);
     r.resize(38, '\0');
     Put16(r, s.type);
     Put16(r, 0);

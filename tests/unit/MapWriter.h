@@ -11,6 +11,8 @@ namespace gl {
 struct WrittenSector {
   std::int16_t firstWall = 0, wallCount = 0;
   bool extra = false;
+  std::int32_t ceilingZ = -8192, floorZ = 0;  // z grows downward
+  bool skyFloor = false;                      // floorStat bit 0
 };
 
 struct WrittenWall {
@@ -25,6 +27,7 @@ struct WrittenSprite {
   bool extra = false;
   int skillMask = 0;  // bit d: left out at difficulty d
   bool singlePlayerOut = false;
+  std::int16_t angle = 0;
 };
 
 struct WrittenMap {
