@@ -16,6 +16,7 @@
 #include "console/terminal/TextScreen.h"
 #include "host/BuiltIns.h"
 #include "host/DosBox.h"
+#include "host/HostSystem.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"

@@ -10,6 +10,7 @@
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
+#include "host/HostSystem.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"

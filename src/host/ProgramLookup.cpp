@@ -11,6 +11,7 @@
 
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
+#include "host/HostSystem.h"
 #include "host/WaitAfterMessage.h"
 
 namespace gl {

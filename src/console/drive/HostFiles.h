@@ -79,30 +79,8 @@ std::vector<std::string> HostDirectoryEntries(const std::string& dir);
 // Bytes free for this program on the current directory's drive.
 std::uintmax_t FreeHostBytes();
 
-// A regular file that the host runs as a program of its own.
-bool IsHostProgram(const std::string& path);
-// A script the host would run through its "#!" line once it may execute
-// it (never on Windows, which runs no such file).
-bool IsHostScript(const std::string& path);
-// Whether the file is a program image of the host's own format (on Windows
-// one with a PE header), as opposed to one that only DOS runs.
-bool IsHostProgramImage(const std::string& path);
-// The file name of a host program called `name` ("dosbox.exe" on Windows).
-std::string HostProgramFileName(std::string_view name);
-// The directories of PATH in its order, an empty entry standing for ".".
-std::vector<std::string> HostPathDirectories();
-// What to do when DOSBox is not found on PATH, as one line for the user.
-std::string_view DosBoxInstallHint();
-// Whether a program's window has a display to go to, one that answers;
-// without one SDL paints it over the terminal, or into nothing, instead.
-bool HasHostDisplay();
-// The interpreter the user names for the command lines, "" for none.
-std::string HostInterpreter();
 // The current directory as an absolute host path; "" when unknown.
 std::string HostCurrentDirectory();
-// The directory that holds `path`, as an absolute host path without "." or
-// ".." in it.
-std::string HostDirectoryOf(const std::string& path);
 // Up to `size` bytes from the start of the file; how many were read.
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size);
 
