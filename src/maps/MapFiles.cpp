@@ -97,19 +97,21 @@ MapSurroundings ReadMapSurroundings(const fs::path& mapPath) {
     }
   }
   bool ownRead = false;
+  MapTitle own;
   for (const Neighbour& ini : inis) {
     if (LowerCase(ini.name) == GeneratedEpisodeFile) continue;
     if (!ReadSmallFile(ini.path, text, why)) continue;
+    const EpisodeFile file = ReadEpisodeFile(text);
+    if (file.episodes.empty()) continue;  // a MODELS.INI or the like
     if (!ownRead && LowerCase(NameText(ini.path.stem())) == stem) {
-      found.title = TitleFromEpisodeFile(text, mapName);
+      own = TitleFromEpisodeFile(text, mapName);
       ownRead = true;
     }
-    for (EpisodeEntry& entry : EpisodesListing(text, ini.name, mapName)) {
+    for (EpisodeEntry& entry : EpisodesListing(file, ini.name, mapName)) {
       found.episodes.push_back(std::move(entry));
     }
   }
-  if (found.title.title.empty()) found.title.title = fromDef.title;
-  if (found.title.author.empty()) found.title.author = fromDef.author;
+  found.title = ChooseTitle(own, found.episodes, fromDef);
   return found;
 }
 

@@ -58,8 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TitleFromEpisodeFile(bytes, "FUZZ.MAP");
   TitleFromDef(bytes);
-  for (const EpisodeEntry& e : EpisodesListing(bytes, "FUZZ.INI", "FUZZ")) {
-    if (e.map < 1 || e.episode < 1 || e.maps < 1) Fail("an episode entry out of range");
+  const EpisodeFile episodes = ReadEpisodeFile(bytes);
+  for (const EpisodeEntry& e : EpisodesListing(episodes, "FUZZ.INI", "FUZZ")) {
+    if (e.episode < 1 || e.episode > EpisodesLimit) Fail("an episode the game never reaches");
+    if (e.map < 1 || e.map > e.maps || e.maps > EpisodeMapsLimit) Fail("a map out of range");
+  }
+  for (const Episode& e : episodes.episodes) {
+    for (const EpisodeMap& m : e.maps) {
+      if (m.section.found && (m.section.begin > m.section.end || m.section.end > size)) {
+        Fail("a section outside the text");
+      }
+    }
+  }
+  EpisodeFileFaults(episodes, "FUZZ.INI", [](const std::string&) { return false; });
+  if (!episodes.episodes.empty() && !episodes.episodes[0].maps.empty() &&
+      EpisodeFromMap(episodes, 1, 1, "FUZZ.INI").empty()) {
+    Fail("no episode from its first map");
   }
   return 0;
 }

@@ -43,7 +43,7 @@ TEST_F(MapInfoCommandTest, InfoPrintsABlockPerFileAndTheWorstStatus) {
             "Sprites: 2\n"
             "Kills: 1 1 1 1 1\n"
             "Player start: yes\n"
-            "Episodes: ARENA.INI episode 1, map 1 of 1\n"
+            "Episodes: episode 1, map 1 of 1, in ARENA.INI\n"
             "Check: ok\n");
 
   const MapCommandAnswer three =

@@ -240,7 +240,8 @@ TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePositio
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   LoadRealMaps(3);
-  WriteFile("cryptic.ini", "[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=E2M3\n");
+  WriteFile("cryptic.ini",
+            "[Episode1]\nMap1=E1M1\n[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=E2M3\n");
   WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=The Crypt\n");
   Place(1, 0, 0);
   RedrawPage();
