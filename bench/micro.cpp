@@ -15,8 +15,10 @@
 #include "MapWriter.h"
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
+#include "browser/MapOrder.h"
 #include "browser/MapView.h"
 #include "browser/PageView.h"
+#include "browser/PlayHistory.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/Renderer.h"
@@ -315,5 +317,93 @@ void BM_SidePanelMove(benchmark::State& state) {
 BENCHMARK(BM_SidePanelMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A history of `count` played maps, some finished, as years of play leave it.
+PlayHistory PlayedHistory(int count) {
+  PlayHistory h;
+  h.folder = "/home/player/games/blood";
+  const MapPresent none = [](std::string_view) { return false; };
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "MAP%05d.MAP", i);
+    RecordPlay(h, name, static_cast<std::uint32_t>(i) * 2654435761u,
+               static_cast<PlayWay>(1 + i % 4), 1798977600 + i * 60, none);
+    if (i % 3 == 0) ToggleFinished(h, name, std::nullopt, none);
+  }
+  return h;
+}
+
+// A state folder of its own for the history benchmarks.
+std::string BenchStateFolder() {
+  static std::string made;
+  if (made.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "gravelantern-state-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    made = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(made, ignored);
+    });
+  }
+  return made;
+}
+
+// The start-up's reading of the history file.
+void BM_LoadHistory(benchmark::State& state) {
+  const std::string folder = BenchStateFolder();
+  const PlayHistory h = PlayedHistory(static_cast<int>(state.range(0)));
+  if (!SaveHistory(folder, h)) state.SkipWithError("the history was not written");
+  for (auto _ : state) {
+    std::string message;
+    const PlayHistory back = LoadHistory(folder, h.folder, message);
+    if (back.records.size() != h.records.size()) state.SkipWithError("the history did not load");
+    benchmark::DoNotOptimize(back.records.data());
+  }
+}
+BENCHMARK(BM_LoadHistory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// One play counted and the whole file written anew through its replacement.
+void BM_RecordOnePlay(benchmark::State& state) {
+  const std::string folder = BenchStateFolder();
+  PlayHistory h = PlayedHistory(static_cast<int>(state.range(0)));
+  const MapPresent all = [](std::string_view) { return true; };
+  std::int64_t now = 1830000000;
+  for (auto _ : state) {
+    RecordPlay(h, "MAP00042.MAP", 42, PlayWay::Play, ++now, all);
+    if (!SaveHistory(folder, h)) state.SkipWithError("the history was not written");
+  }
+}
+BENCHMARK(BM_RecordOnePlay)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// A change of the grid's order or filter over the listing, without the keys
+// made beforehand (the first change after a start-up).
+void BM_ArrangeMaps(benchmark::State& state) {
+  const int count = 20000;
+  std::vector<std::string> names;
+  std::vector<OrderFacts> facts;
+  names.reserve(count);
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    // Mixed case and numbers out of step with the listing.
+    std::snprintf(name, sizeof name, i % 2 ? "Map%d.map" : "MAP%05d.MAP", (i * 7919) % count);
+    names.emplace_back(name);
+  }
+  for (int i = 0; i < count; ++i) {
+    const auto u = static_cast<std::uint32_t>(i) * 2654435761u;
+    facts.push_back({names[static_cast<std::size_t>(i)], static_cast<std::int64_t>(u % 100000),
+                     u % 300000, i % 5 ? 0 : static_cast<std::int64_t>(u % 7777), i % 5 == 0});
+  }
+  const auto order = static_cast<MapOrder>(state.range(0));
+  const bool unplayed = state.range(1) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ArrangeMaps(facts, order, unplayed).data());
+}
+BENCHMARK(BM_ArrangeMaps)
+    ->ArgNames({"order", "unplayed"})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
