@@ -100,7 +100,9 @@ def main():
     damaged[-1] ^= 0xFF
     (directory / "BROKEN.MAP").write_bytes(bytes(damaged))
     (directory / "CRYPTIC.INI").write_text(
-        "[Episode2]\nTitle=Cryptic Passage\nMap1=MAP0001\nMap2=MAP0003.MAP\nMap3=MAP0004\n")
+        "[Episode1]\nTitle=Cryptic Passage\nMap1=MAP0001\nMap2=MAP0003.MAP\nMap3=MAP0004\n"
+        "[MAP0001]\nTitle=Down the Stairs\n[MAP0003.MAP]\nTitle=Crypt Gate\n"
+        "[MAP0004]\nTitle=Out Again\nAuthor=Somebody Else\n")
     (directory / "MAP0003.INI").write_text(
         "[Episode1]\nMap1=MAP0003\n[MAP0003]\nTitle=The Crypt\nAuthor=Somebody\n")
 
