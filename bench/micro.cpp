@@ -16,7 +16,7 @@
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
 #include "browser/MapOrder.h"
-#include "browser/MapView.h"
+#include "browser/MapPanel.h"
 #include "browser/PageView.h"
 #include "browser/PlayHistory.h"
 #include "console/drive/DosNames.h"

@@ -12,7 +12,7 @@ namespace gl {
 namespace {
 
 constexpr std::string_view UsageLine =
-    "usage: gravelantern [--help | --version | --info FILE... | --preview FILE]\n";
+    "usage: gravelantern [--help | --version | --info [--json] FILE... | --preview FILE]\n";
 
 constexpr std::string_view Help =
     "Map browser and launcher for Blood: lists the *.MAP files of the current\n"
@@ -41,13 +41,14 @@ constexpr std::string_view Help =
     "\n"
     "  --help      this text\n"
     "  --version   the version\n"
-    "  --info FILE...\n"
-    "              the facts of each map: format, title, counts, kills at the five\n"
-    "              difficulties, player start, episodes, check; status 1 if any is\n"
-    "              damaged or unreadable. Title and author come from the map's\n"
-    "              section in its own episode file, else in an episode file that\n"
-    "              lists it, else from its .DEF; episodes count as the game counts\n"
-    "              them, [Episode1] and Map1 on, up to the first one missing\n"
+    "  --info [--json] FILE...\n"
+    "              the facts of each map: title, size, format, counts, starts, DOS\n"
+    "              Blood's limits, kills at the five difficulties, episodes, check;\n"
+    "              --json: one JSON object a line; status 1 if any is damaged or\n"
+    "              unreadable. Title and author come from the map's section in its\n"
+    "              own episode file, else in an episode file that lists it, else\n"
+    "              from its .DEF; episodes count as the game counts them,\n"
+    "              [Episode1] and Map1 on, up to the first one missing\n"
     "  --preview FILE [--size COLUMNSxROWS]\n"
     "              the map's plan seen from above, in braille in a UTF-8 locale;\n"
     "              the box is the terminal, else FZF_PREVIEW_COLUMNS and\n"

@@ -1,6 +1,6 @@
 // The map page's own keys: Left and Right step through the maps with the
-// grid's cursor along, the launch keys act on the shown map, any other key
-// goes back to the grid.
+// grid's cursor along, the launch keys act on the shown map and come back to
+// its page, any other key goes back to the grid.
 #include "flow/MapPage.h"
 
 #include <cmath>
@@ -8,11 +8,12 @@
 
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
-#include "browser/MapView.h"
+#include "browser/MapCells.h"
+#include "browser/MapPageView.h"
+#include "browser/MapPanel.h"
 #include "browser/PageLayout.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
-#include "console/terminal/Renderer.h"
 
 namespace gl {
 
@@ -38,9 +39,12 @@ void StepMap(int steps) {
 }  // namespace
 
 void ShowMapPage() {
+  // The page covers the grid, so the panel beside it would show the map the
+  // grid's cursor was on: it stays blank until the grid is back.
+  BlankMapPanel();
   for (;;) {
     const ShownMap map = ReadShownMap(MapEntry(State.selectedIndex));
-    DrawMapPage(map, BeyondCodePageShows() ? PlanGlyphs::Braille : PlanGlyphs::Plain);
+    DrawMapPage(map, ShownPlanStyle());
     const std::string key = PollUntilKey();
     if (key == LeftKey || key == PageUpKey) {
       StepMap(-1);
@@ -51,17 +55,22 @@ void ShowMapPage() {
       continue;
     }
     // The launches act on the shown map; they never refuse here, a damaged
-    // map included: the game decides.
+    // map included: the game decides. Afterwards the page of the map is
+    // read again (the editor may have changed it) and shown.
     const std::string& entry = map.entry;
-    if (key == "p" || key == "P") PlayMap(entry, PlayVariant::WithDifficulty);
-    if (key == "m" || key == "M") PlayMap(entry, PlayVariant::WithoutMonsters);
-    if (key == "\\" || key == "|") QuickPlayMap(entry);
-    if (key == "e" || key == "E") EditMapFile(entry);
-    if (key == "\r") {
-      const std::string episodes = OtherEpisodeFile(map);
-      if (!episodes.empty()) PlayEpisode(episodes);
+    if (key == "p" || key == "P") {
+      PlayMap(entry, PlayVariant::WithDifficulty);
+    } else if (key == "m" || key == "M") {
+      PlayMap(entry, PlayVariant::WithoutMonsters);
+    } else if (key == "\\" || key == "|") {
+      QuickPlayMap(entry);
+    } else if (key == "e" || key == "E") {
+      EditMapFile(entry);
+    } else if (key == "\r" && !map.summary.otherEpisodeFile.empty()) {
+      PlayEpisode(map.summary.otherEpisodeFile);
+    } else {
+      return;
     }
-    return;
   }
 }
 

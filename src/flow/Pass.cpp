@@ -9,7 +9,7 @@
 #include "browser/FindLine.h"
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
-#include "browser/MapView.h"
+#include "browser/MapPanel.h"
 #include "browser/PageView.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"

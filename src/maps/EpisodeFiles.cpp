@@ -66,8 +66,9 @@ bool FindInAnyCase(const fs::path& folder, std::string_view relative, fs::path& 
 }
 
 std::vector<std::string> CheckEpisodeFile(const fs::path& path, std::string_view shownName) {
-  std::string text, why;
-  if (!ReadSmallFile(path, text, why)) return {std::string(shownName) + ": " + why};
+  std::string text;
+  const SmallFileRead read = ReadSmallFile(NameText(path), text);
+  if (!read.read) return {std::string(shownName) + ": " + read.why};
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   return EpisodeFileFaults(ReadEpisodeFile(text), shownName, [&](const std::string& map) {
     fs::path found;

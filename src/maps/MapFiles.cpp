@@ -1,118 +1,87 @@
-// The host side of the map facts, on the standard library alone: the same
-// code serves every platform, and none of it writes a file.
+// Map files through the drive's host files, which take UTF-8 names on every
+// host; none of it writes a file.
 #include "maps/MapFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+
+#include "console/drive/DirectoryNames.h"
+#include "console/drive/HostFiles.h"
 
 namespace gl {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The one-map episode file the play keys write for the last map played: it
-// lists that map, but as scratch, not as an episode of the directory.
-constexpr std::string_view GeneratedEpisodeFile = "zok!temp.ini";
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+// Why a file could not be opened, from the open's errno and a look at the
+// name (a directory opens on some hosts and is refused on others).
+std::string WhyNotOpened(const std::string& path, int error) {
+  if (IsHostDirectory(path)) return "a directory, not a file";
+  if (error == ENOENT || error == ENOTDIR) return "no such file";
+  return "cannot be read";
 }
-
-std::string NameText(const fs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
-
-struct Neighbour {
-  std::string name;
-  fs::path path;
-};
 
 }  // namespace
 
-bool ReadSmallFile(const fs::path& path, std::string& bytes, std::string& why) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    why = "no such file";
-    return false;
+SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes) {
+  SmallFileRead result;
+  bytes.clear();
+  const HostFile file = OpenHostFile(path, HostAccess::Read);
+  if (file == NoHostFile) {
+    result.why = WhyNotOpened(path, errno);
+    return result;
   }
-  if (!fs::is_regular_file(status)) {
-    why = fs::is_directory(status) ? "a directory, not a file" : "not a regular file";
-    return false;
+  std::uintmax_t length = 0;
+  if (!IsRegularHostFile(file, length)) {
+    CloseHostFile(file);
+    result.why = IsHostDirectory(path) ? "a directory, not a file" : "not a regular file";
+    return result;
   }
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error || size > MapFileLimit) {
-    why = error ? "cannot be read" : "larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot be read";
-    return false;
+  result.sized = true;
+  result.size = length;
+  if (length > MapFileLimit) {
+    CloseHostFile(file);
+    result.why = "larger than 16 MiB";
+    return result;
   }
   // One byte more than measured tells a file that grew since; it is still
   // read no further than the limit.
-  bytes.resize(static_cast<std::size_t>(size) + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad() || bytes.size() > MapFileLimit) {
-    why = in.bad() ? "cannot be read" : "larger than 16 MiB";
-    bytes.clear();
-    return false;
-  }
-  return true;
-}
-
-MapSurroundings ReadMapSurroundings(const fs::path& mapPath) {
-  MapSurroundings found;
-  const std::string mapName = NameText(mapPath.filename());
-  const std::string stem = LowerCase(NameText(mapPath.stem()));
-  const fs::path directory = mapPath.has_parent_path() ? mapPath.parent_path() : fs::path(".");
-
-  std::vector<Neighbour> inis, defs;
-  std::error_code error;
-  fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
-  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    const fs::path& path = it->path();
-    const std::string extension = LowerCase(NameText(path.extension()));
-    if (extension == ".ini") inis.push_back({NameText(path.filename()), path});
-    if (extension == ".def") defs.push_back({NameText(path.filename()), path});
-  }
-  auto byName = [](const Neighbour& a, const Neighbour& b) { return a.name < b.name; };
-  std::sort(inis.begin(), inis.end(), byName);
-  std::sort(defs.begin(), defs.end(), byName);
-
-  std::string text, why;
-  MapTitle fromDef;
-  for (const Neighbour& def : defs) {
-    if (LowerCase(NameText(def.path.stem())) == stem && ReadSmallFile(def.path, text, why)) {
-      fromDef = TitleFromDef(text);
+  bytes.resize(static_cast<std::size_t>(length) + 1);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::ptrdiff_t n = ReadHostFileAt(file, bytes.data() + got, bytes.size() - got, got);
+    if (n <= 0) {
+      if (n < 0) got = bytes.size() + 1;  // a failed read
       break;
     }
+    got += static_cast<std::size_t>(n);
   }
-  bool ownRead = false;
-  MapTitle own;
-  for (const Neighbour& ini : inis) {
-    if (LowerCase(ini.name) == GeneratedEpisodeFile) continue;
-    if (!ReadSmallFile(ini.path, text, why)) continue;
-    const EpisodeFile file = ReadEpisodeFile(text);
-    if (file.episodes.empty()) continue;  // a MODELS.INI or the like
-    if (!ownRead && LowerCase(NameText(ini.path.stem())) == stem) {
-      own = TitleFromEpisodeFile(text, mapName);
-      ownRead = true;
-    }
-    for (EpisodeEntry& entry : EpisodesListing(file, ini.name, mapName)) {
-      found.episodes.push_back(std::move(entry));
-    }
+  CloseHostFile(file);
+  if (got > bytes.size() || got > MapFileLimit) {
+    result.why = got > bytes.size() ? "cannot be read" : "larger than 16 MiB";
+    bytes.clear();
+    return result;
   }
-  found.title = ChooseTitle(own, found.episodes, fromDef);
-  return found;
+  bytes.resize(got);
+  result.read = true;
+  return result;
+}
+
+MapSource CurrentFolderSource() { return {"", &CurrentDirectoryNames()}; }
+
+MapSource FolderListings::SourceOf(std::string_view path, std::string& name) {
+  auto& listed = listed_;
+  const std::size_t cut = path.find_last_of(PathSeparators());
+  const std::string folder(cut == std::string_view::npos ? "" : path.substr(0, cut + 1));
+  name = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  auto it = listed.find(folder);
+  if (it == listed.end()) {
+    std::string listing = folder.empty() ? std::string(".") : folder;
+    if (listing.size() > 1 && (listing.back() == '/' || listing.back() == '\\')) listing.pop_back();
+    std::vector<std::string> names = HostDirectoryEntries(listing);
+    std::sort(names.begin(), names.end());
+    it = listed.emplace(folder, std::move(names)).first;
+  }
+  return {folder, &it->second};
 }
 
 }  // namespace gl

@@ -36,35 +36,41 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-void AddLine(std::string& out, std::string_view label, std::string_view value) {
-  out.append(label).append(": ").append(Printable(value)).push_back('\n');
-}
-
 std::string Unreadable(std::string_view file, const std::string& why) {
   return std::string(ProgramName) + ": " + Printable(file) + ": " + why + "\n";
 }
 
 bool ReadNamed(std::string_view file, std::string& bytes, std::string& err) {
-  std::string why;
-  const std::filesystem::path path{std::string(file)};
-  if (ReadSmallFile(path, bytes, why)) return true;
-  err += Unreadable(file, why);
+  const SmallFileRead read = ReadSmallFile(ArgumentName(file), bytes);
+  if (read.read) return true;
+  err += Unreadable(file, read.why);
   return false;
 }
 
-MapCommandAnswer Info(const std::vector<std::string_view>& files) {
+MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
   MapCommandAnswer answer;
-  std::string bytes;
-  for (std::string_view file : files) {
-    if (!ReadNamed(file, bytes, answer.err)) {
+  const bool json = !arguments.empty() && arguments[0] == "--json";
+  const std::size_t first = json ? 1 : 0;
+  if (arguments.size() <= first) return {2, "", ""};
+  std::string bytes, name;
+  FolderListings folders;
+  for (std::size_t i = first; i < arguments.size(); ++i) {
+    const std::string_view file = arguments[i];
+    const MapSource source = folders.SourceOf(ArgumentName(file), name);
+    const MapSummary summary = ReadMapSummary(source, name, bytes);
+    if (!summary.file.read) {
+      answer.err += Unreadable(file, summary.file.why);
       answer.status = 1;
       continue;
     }
-    const MapReading reading = ReadMap(bytes);
-    if (!reading.facts.fault.empty()) answer.status = 1;
-    const std::filesystem::path path{std::string(file)};
-    if (!answer.out.empty()) answer.out.push_back('\n');
-    answer.out += InfoBlock(file, reading, ReadMapSurroundings(path));
+    if (!summary.reading.facts.fault.empty()) answer.status = 1;
+    const std::vector<FactRow> rows = FactRows(summary);
+    if (json) {
+      answer.out += InfoJson(file, rows);
+    } else {
+      if (!answer.out.empty()) answer.out.push_back('\n');
+      answer.out += InfoBlock(file, rows);
+    }
   }
   return answer;
 }
@@ -121,37 +127,60 @@ bool IsMapCommand(const std::vector<std::string_view>& arguments) {
 MapCommandAnswer AnswerMapCommand(const std::vector<std::string_view>& arguments,
                                   const OutputSide& side) {
   if (arguments.empty()) return {2, "", ""};
-  if (arguments[0] == "--info") {
-    if (arguments.size() < 2) return {2, "", ""};
-    return Info({arguments.begin() + 1, arguments.end()});
-  }
+  if (arguments[0] == "--info") return Info({arguments.begin() + 1, arguments.end()});
   return Preview(arguments, side);
 }
 
-std::string InfoBlock(std::string_view file, const MapReading& reading,
-                      const MapSurroundings& around) {
-  const MapFacts& f = reading.facts;
+std::string InfoBlock(std::string_view file, const std::vector<FactRow>& rows) {
   std::string out;
-  AddLine(out, "File", file);
-  AddLine(out, "Format", FormatText(f));
-  if (!around.title.title.empty()) AddLine(out, "Title", around.title.title);
-  if (!around.title.author.empty()) AddLine(out, "Author", around.title.author);
-  AddLine(out, "Sectors", std::to_string(f.sectors));
-  AddLine(out, "Walls", std::to_string(f.walls));
-  AddLine(out, "Sprites", std::to_string(f.sprites));
-  std::string kills;
-  for (int k : f.kills) kills += (kills.empty() ? "" : " ") + std::to_string(k);
-  AddLine(out, "Kills", kills);
-  AddLine(out, "Player start", f.playerStart ? "yes" : "no");
-  if (!around.episodes.empty()) {
-    std::string episodes;
-    for (const EpisodeEntry& e : around.episodes) {
-      episodes += (episodes.empty() ? "" : "; ") + EpisodeText(e);
+  for (const FactRow& row : rows) {
+    const std::string value = row.id == "file" ? std::string(file) : row.value;
+    if (row.part) {
+      // The parts of a group go on its line: "Kills: 2 2 1 1 1".
+      if (!out.empty() && out.back() == '\n') out.pop_back();
+      out.push_back(' ');
+      out.append(Printable(value)).push_back('\n');
+      continue;
     }
-    AddLine(out, "Episodes", episodes);
+    if (row.label.empty()) {
+      if (!out.empty()) out.pop_back();
+      out.append(", ").append(Printable(value)).push_back('\n');
+      continue;
+    }
+    out.append(row.label).append(":");
+    if (!value.empty()) out.append(" ").append(Printable(value));
+    out.push_back('\n');
   }
-  AddLine(out, "Check", f.fault.empty() ? "ok" : "damaged: " + f.fault);
   return out;
+}
+
+std::string InfoJson(std::string_view file, const std::vector<FactRow>& rows) {
+  // A row whose id comes again is one of a list ("episodes"), the parts of
+  // a group are in its own value, and a row that goes on the one above adds
+  // nothing the value does not say.
+  std::string out = "{";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const FactRow& row = rows[i];
+    if (row.part || row.label.empty()) continue;
+    const bool listed = row.id == "episodes";
+    bool first = true;
+    for (std::size_t j = 0; j < i; ++j) first = first && rows[j].id != row.id;
+    if (!first) continue;
+    if (out.size() > 1) out.push_back(',');
+    out += JsonText(row.id) + ":";
+    if (!listed) {
+      out += row.id == "file" ? JsonText(file) : row.json;
+      continue;
+    }
+    out.push_back('[');
+    for (std::size_t j = i; j < rows.size(); ++j) {
+      if (rows[j].id != row.id || rows[j].label.empty()) continue;
+      if (out.back() != '[') out.push_back(',');
+      out += rows[j].json;
+    }
+    out.push_back(']');
+  }
+  return out + "}\n";
 }
 
 std::string PreviewText(const MapPlan& plan, bool colours) {

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "maps/MapFiles.h"
 #include "maps/MapPlan.h"
-#include "maps/MapReader.h"
+#include "maps/MapSummary.h"
 
 namespace gl {
 
@@ -32,9 +31,11 @@ bool IsMapCommand(const std::vector<std::string_view>& arguments);
 MapCommandAnswer AnswerMapCommand(const std::vector<std::string_view>& arguments,
                                   const OutputSide& side);
 
-// One block of "Label: value" lines, each ended by a line feed.
-std::string InfoBlock(std::string_view file, const MapReading& reading,
-                      const MapSurroundings& around);
+// One block of "Label: value" lines from the rows, each ended by a line
+// feed; the file as it was named.
+std::string InfoBlock(std::string_view file, const std::vector<FactRow>& rows);
+// The same rows as one JSON object on one line, keyed by the rows' ids.
+std::string InfoJson(std::string_view file, const std::vector<FactRow>& rows);
 
 // The plan's used rows, with colour codes when `colours`.
 std::string PreviewText(const MapPlan& plan, bool colours);

@@ -26,6 +26,7 @@ constexpr std::uint32_t HeaderKey = 0x7474614D;
 constexpr std::uint32_t SongIdSwapped = 0x4D617474;
 constexpr int MonsterStatus = 6;
 constexpr int PlayerStartType = 1;
+constexpr int BloodBathStartType = 2;
 // Sprites with the monsters' status that the end-of-level count leaves out:
 // bat, rat, burning innocent, innocent.
 constexpr std::array<int, 4> NotCounted = {219, 220, 239, 245};
@@ -114,6 +115,11 @@ struct Reader {
     return false;
   }
 
+  bool TooLarge(const char* kind, std::int64_t bytes, std::int64_t limit) {
+    return Fail(std::string("extra ") + kind + " records of " + std::to_string(bytes) +
+                " bytes, above " + std::to_string(limit));
+  }
+
   bool ReadVersion() {
     if (size < Signature.size() ||
         std::memcmp(walk.data, Signature.data(), Signature.size()) != 0) {
@@ -123,10 +129,10 @@ struct Reader {
     const int major = walk.data[5], minor = walk.data[4];
     r.facts.versionMajor = major;
     r.facts.versionMinor = minor;
-    if (major == 7 && minor == 0) {
-      r.facts.format = MapFormat::Game;
-    } else if (major == 7 && (minor == 1 || minor == 2)) {
-      r.facts.format = MapFormat::Extended;
+    // The game's loader takes any 7.x as its format; 7.1 and 7.2 mark the
+    // ports' extended features.
+    if (major == 7) {
+      r.facts.format = minor == 1 || minor == 2 ? MapFormat::Extended : MapFormat::Game;
     } else if (major == 6) {
       r.facts.format = MapFormat::Older;
     } else {
@@ -158,6 +164,7 @@ struct Reader {
       return Fail("negative counts in the header");
     }
     if (skyBits < 0 || skyBits > 15) return Fail("sky bits outside 0 to 15");
+    r.facts.readTo = MapPart::Header;
     return true;
   }
 
@@ -171,6 +178,12 @@ struct Reader {
     if (sizes.xSector < 0 || sizes.xWall < 0 || sizes.xSprite < 0) {
       return Fail("negative extra record sizes");
     }
+    // The game's loader refuses larger records than its own.
+    if (sizes.xSprite > OlderXSpriteSize)
+      return TooLarge("sprite", sizes.xSprite, OlderXSpriteSize);
+    if (sizes.xWall > OlderXWallSize) return TooLarge("wall", sizes.xWall, OlderXWallSize);
+    if (sizes.xSector > OlderXSectorSize)
+      return TooLarge("sector", sizes.xSector, OlderXSectorSize);
     return true;
   }
 
@@ -191,10 +204,12 @@ struct Reader {
       }
       r.sectors.push_back({Int16At(&s[0]), Int16At(&s[2]), Int32At(&s[4]), Int32At(&s[8]),
                            (Int16At(&s[14]) & 1) != 0});
-      if (Int16At(&s[38]) > 0 && !walk.Skip(sizes.xSector)) {
-        return Fail("cut short in the sectors");
+      if (Int16At(&s[38]) > 0) {
+        if (!walk.Skip(sizes.xSector)) return Fail("cut short in the sectors");
+        ++r.facts.extraSectors;
       }
     }
+    r.facts.readTo = MapPart::Sectors;
     return true;
   }
 
@@ -210,7 +225,10 @@ struct Reader {
     for (MapWall& wall : walls) {
       if (!walk.Take(w, key)) return Fail("cut short in the walls");
       wall = {Int32At(&w[0]), Int32At(&w[4]), Int16At(&w[8]), Int16At(&w[10]), Int16At(&w[12])};
-      if (Int16At(&w[30]) > 0 && !walk.Skip(sizes.xWall)) return Fail("cut short in the walls");
+      if (Int16At(&w[30]) > 0) {
+        if (!walk.Skip(sizes.xWall)) return Fail("cut short in the walls");
+        ++r.facts.extraWalls;
+      }
     }
     for (int i = 0; i < count; ++i) {
       if (walls[i].point2 < 0 || walls[i].point2 >= count) {
@@ -230,6 +248,7 @@ struct Reader {
       r.segments.push_back({a.x, a.y, b.x, b.y, !twoSided});
     }
     r.walls = std::move(walls);
+    r.facts.readTo = MapPart::Walls;
     return true;
   }
 
@@ -242,6 +261,8 @@ struct Reader {
       r.startY = Int32At(&s[4]);
       r.startAngle = Int16At(&s[28]);
     }
+    if (type == PlayerStartType) ++r.facts.coopStarts;
+    if (type == BloodBathStartType) ++r.facts.bloodBathStarts;
     if (Int16At(&s[26]) != MonsterStatus) return;
     if (std::find(NotCounted.begin(), NotCounted.end(), type) != NotCounted.end()) return;
     if (extra && BitOf(extra, extraSize, SinglePlayerOutBit)) return;
@@ -263,9 +284,11 @@ struct Reader {
       if (Int16At(&s[42]) > 0) {
         extra = walk.data + walk.at;
         if (!walk.Skip(sizes.xSprite)) return Fail("cut short in the sprites");
+        ++r.facts.extraSprites;
       }
       CountSprite(s.data(), extra, sizes.xSprite);
     }
+    r.facts.readTo = MapPart::Sprites;
     return true;
   }
 
@@ -278,6 +301,7 @@ struct Reader {
     const auto stored = static_cast<std::uint32_t>(Int32At(walk.data + walk.end));
     const std::string_view covered(reinterpret_cast<const char*>(walk.data), walk.end);
     if (MapCrc(covered) != stored) return Fail("CRC does not match");
+    r.facts.readTo = MapPart::Whole;
     return true;
   }
 };
@@ -396,7 +420,7 @@ std::string FormatText(const MapFacts& facts) {
   if (facts.format == MapFormat::Unknown) return "unknown";
   std::string text = std::to_string(facts.versionMajor) + "." + std::to_string(facts.versionMinor);
   if (facts.format == MapFormat::Extended) text += " (extended)";
-  if (facts.format == MapFormat::Older) text += " (older, not loaded by the ports)";
+  if (facts.format == MapFormat::Older) text += " (older, not loaded by Raze)";
   return text;
 }
 

@@ -12,24 +12,46 @@ namespace gl {
 
 enum class MapFormat {
   Unknown,   // the signature or the version was not read
-  Game,      // 7.0, the format the game and the ports load
+  Game,      // 7.x but 7.1 and 7.2: the format the game loads
   Extended,  // 7.1 or 7.2: made for the extended features of the ports
-  Older,     // 6.x: unscrambled, which the ports do not load
+  Older,     // 6.x: unscrambled; NBlood loads it, Raze does not
 };
 
 // The five difficulties, easiest first.
 constexpr int Difficulties = 5;
 
+// How far the walk through the file came: every section up to this one was
+// read whole, so the facts counted in them are known. A fault in a later
+// section leaves them as they were read.
+enum class MapPart { Nothing, Header, Sectors, Walls, Sprites, Whole };
+
+// What DOS Blood holds at most; the ports hold more, so a map past any of
+// them plays in a port only.
+struct MapLimits {
+  int sectors = 1024, walls = 8192, sprites = 4096;
+  int extraSprites = 2048, extraWalls = 512, extraSectors = 512;
+};
+constexpr MapLimits DosLimits{};
+
 struct MapFacts {
   MapFormat format = MapFormat::Unknown;
   int versionMajor = 0;
   int versionMinor = 0;
+  MapPart readTo = MapPart::Nothing;
+  // The header's counts, known from MapPart::Header on.
   int sectors = 0;
   int walls = 0;
   int sprites = 0;
+  // The records followed by an extra record, known once their section is read.
+  int extraSectors = 0;
+  int extraWalls = 0;
+  int extraSprites = 0;
+  // Known from MapPart::Sprites on.
   std::array<int, Difficulties> kills{};
   bool playerStart = false;
-  std::string fault;  // empty: the map is sound; else what is damaged
+  int coopStarts = 0;       // sprites of type 1: the single-player and co-op starts
+  int bloodBathStarts = 0;  // sprites of type 2
+  std::string fault;        // empty: the map is sound; else what is damaged
 };
 
 // One wall from its start to the start of its point2 wall. Two-sided walls,
@@ -77,7 +99,7 @@ MapReading ReadMap(std::string_view bytes);
 // The CRC-32 that closes every map (the common IEEE one, as zlib's).
 std::uint32_t MapCrc(std::string_view bytes);
 
-// "7.0", "7.2 (extended)", "6.1 (older, not loaded by the ports)".
+// "7.0", "7.2 (extended)", "6.1 (older, not loaded by Raze)".
 std::string FormatText(const MapFacts& facts);
 
 }  // namespace gl

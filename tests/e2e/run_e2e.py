@@ -110,14 +110,17 @@ class MapPageTest(TmuxCase):
             t.keys("Enter")
             records = t.wait_records(1)
             self.assertEqual(records[0]["args"], ["-ini", "CRYPTIC.INI"])
-            t.browser(1, 1, 4, 1, 0, True)
+            # The game's end brings back the page of the map it was started on.
+            t.wait_for(lambda s: s.text(1).startswith("  B2.MAP"), "the page of B2.MAP again")
             self.assertEqual(t.position(), ["1", "0", "0"], "the position saved first")
             t.keys("Right", "Right")
-            t.type("i")
             t.wait_for(lambda s: s.text(1).startswith("  D4.MAP"), "the page of D4.MAP")
             t.type("p")
             records = t.wait_records(2)
             self.assertEqual(records[1]["args"], ["-ini", "zok!temp.ini"])
+            t.wait_for(lambda s: s.text(1).startswith("  D4.MAP"), "the page of D4.MAP again")
+            t.keys("Escape")
+            t.browser(1, 1, 4, 3, 0, True)
 
     def test_a_wide_pane_shows_the_panel_beside_the_grid_after_every_move(self):
         with self.world() as t:

@@ -54,7 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPlan(reading, 13, 7, PlanStyle::Braille);
   CheckPlan(reading, 1, 1, PlanStyle::Ascii);
   CheckPlan(reading, 40, 3, PlanStyle::Ascii);
-  InfoBlock("FUZZ.MAP", reading, {});
+  MapSummary summary;
+  summary.name = "FUZZ.MAP";
+  summary.file.read = summary.file.sized = true;
+  summary.file.size = size;
+  summary.reading = reading;
+  const std::vector<FactRow> rows = FactRows(summary);
+  InfoBlock("FUZZ.MAP", rows);
+  InfoJson("FUZZ.MAP", rows);
+  // Counts the walk did not reach are not shown as counted.
+  for (const FactRow& row : rows) {
+    if (row.id == "kills" && !row.part && f.readTo < MapPart::Sprites && row.json != "null") {
+      Fail("kills shown of sprites not read");
+    }
+  }
 
   TitleFromEpisodeFile(bytes, "FUZZ.MAP");
   TitleFromDef(bytes);

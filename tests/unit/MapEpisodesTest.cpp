@@ -1,5 +1,5 @@
 // Titles, authors and episodes of a map from the texts of its episode
-// files, and the files found beside a map in a game directory.
+// files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
-#include "GameDirectoryTest.h"
 #include "maps/MapEpisodes.h"
-#include "maps/MapFiles.h"
 
 namespace gl {
 
@@ -297,87 +291,6 @@ TEST(MapEpisodesTest, ALargeEpisodeFileIsReadInLinearTime) {
     const double large = SecondsToRead(Repeated(shape.head, shape.line, 16 * MiB), 1);
     EXPECT_LT(large, 10 * 16 * small + 0.02) << large << " s against " << small << " s";
   }
-}
-
-class MapFilesTest : public GameDirectoryTest {};
-
-TEST_F(MapFilesTest, TheOwnEpisodeFileInAnyCaseThenTheDefAndTheEpisodesInNameOrder) {
-  WriteFile("ARENA.MAP", "x");
-  WriteFile("arena.ini", "[Episode1]\nMap1=ARENA\n[ARENA]\nTitle=The Arena\n");
-  WriteFile("Arena.Def", "Title=From the DEF\nAuthor=Jo\n");
-  WriteFile("ZEP.INI", "[Episode1]\nMap1=X\n[Episode2]\nMap1=X\nMap2=ARENA.MAP\n");
-  WriteFile("BEP.ini", "[Episode1]\nTitle=Bep\nMap1=arena\n");
-  WriteFile("MODELS.INI", "[Episode2]\nMap1=ARENA\n");          // no [Episode1]
-  WriteFile("zok!temp.ini", "[EPISODE1]\nMap1 = ARENA.MAP\n");  // the play keys' scratch
-  WriteFile("OTHER.TXT", "[Episode1]\nMap1=ARENA\n");
-  const MapSurroundings around = ReadMapSurroundings("ARENA.MAP");
-  EXPECT_EQ(around.title.title, "The Arena");
-  EXPECT_EQ(around.title.author, "Jo");
-  std::vector<std::string> episodes;
-  for (const EpisodeEntry& e : around.episodes) episodes.push_back(EpisodeText(e));
-  EXPECT_EQ(episodes, (std::vector<std::string>{"Bep, map 1 of 1, in BEP.ini",
-                                                "episode 2, map 2 of 2, in ZEP.INI",
-                                                "episode 1, map 1 of 1, in arena.ini"}));
-}
-
-// A map of two packs and no own file: its title and author from the packs'
-// sections, the first pack that gives each; an own file that is no episode
-// file gives none.
-TEST_F(MapFilesTest, APackMapsTitleFromTheFilesThatListIt) {
-  WriteFile("E1M1ZDF.MAP", "x");
-  WriteFile("E1M1ZDF.INI", "[E1M1ZDF]\nTitle=Not an episode file\n");
-  WriteFile("ALL.INI", "[Episode1]\nMap1=E1M1ZDF\n[E1M1ZDF]\nAuthor=Ann Smith\n");
-  WriteFile("ZDAYS.INI",
-            "[Episode1]\r\nTitle=Zombie Days\r\nMap1=E1M1ZD1\r\nMap2=E1M1ZDF\r\n"
-            "Map3=E1M1ZD3\r\n[E1M1ZDF]\r\nTitle=Field of Bones\r\nAuthor=Someone\r\n");
-  const MapSurroundings around = ReadMapSurroundings("E1M1ZDF.MAP");
-  EXPECT_EQ(around.title.title, "Field of Bones");
-  EXPECT_EQ(around.title.author, "Ann Smith");
-  ASSERT_EQ(around.episodes.size(), 2u);
-  EXPECT_EQ(EpisodeText(around.episodes[1]), "Zombie Days, map 2 of 3, in ZDAYS.INI");
-}
-
-TEST_F(MapFilesTest, OnlySmallRegularFilesAreRead) {
-  std::string bytes, why;
-  WriteFile("SMALL.MAP", "abc");
-  EXPECT_TRUE(ReadSmallFile("SMALL.MAP", bytes, why));
-  EXPECT_EQ(bytes, "abc");
-  EXPECT_FALSE(ReadSmallFile("NONE.MAP", bytes, why));
-  EXPECT_EQ(why, "no such file");
-  std::filesystem::create_directory("DIR.MAP");
-  EXPECT_FALSE(ReadSmallFile("DIR.MAP", bytes, why));
-  EXPECT_EQ(why, "a directory, not a file");
-}
-
-// Up to the limit and not a byte more, on files made that large by a resize.
-TEST_F(MapFilesTest, AFileOfMoreThan16MiBIsRefused) {
-  REQUIRE_POSIX_HOST("a file made larger than 16 MiB by a resize, which Wine refuses");
-  std::string bytes, why;
-  WriteFile("BIG.MAP", "");
-  std::filesystem::resize_file("BIG.MAP", MapFileLimit + 1);
-  EXPECT_FALSE(ReadSmallFile("BIG.MAP", bytes, why));
-  EXPECT_EQ(why, "larger than 16 MiB");
-  std::filesystem::resize_file("BIG.MAP", MapFileLimit);
-  EXPECT_TRUE(ReadSmallFile("BIG.MAP", bytes, why));
-  EXPECT_EQ(bytes.size(), MapFileLimit);
-}
-
-// A FIFO would block an open until a writer comes: it is refused by its
-// type, as an episode file too, and nothing waits.
-TEST_F(MapFilesTest, AFifoIsRefusedWithoutWaiting) {
-#ifdef _WIN32
-  GTEST_SKIP() << "no FIFOs in a Windows directory";
-#else
-  ASSERT_EQ(mkfifo("FIFO.MAP", 0600), 0);
-  ASSERT_EQ(mkfifo("FIFO.INI", 0600), 0);
-  std::filesystem::create_symlink("FIFO.MAP", "LINK.MAP");
-  std::string bytes, why;
-  EXPECT_FALSE(ReadSmallFile("FIFO.MAP", bytes, why));
-  EXPECT_EQ(why, "not a regular file");
-  EXPECT_FALSE(ReadSmallFile("LINK.MAP", bytes, why));
-  EXPECT_EQ(why, "not a regular file");
-  EXPECT_TRUE(ReadMapSurroundings("FIFO.MAP").episodes.empty());
-#endif
 }
 
 }  // namespace

@@ -30,37 +30,80 @@ TEST_F(MapInfoCommandTest, InfoPrintsABlockPerFileAndTheWorstStatus) {
   WriteFile("ARENA.MAP", WriteMap(TwoRooms()));
   WriteFile("ARENA.INI", "[Episode1]\nMap1=ARENA\n[ARENA]\nTitle=The Arena\nAuthor=Jo\n");
   WriteFile("OLD.MAP", Damaged());
+  WriteFile("CUT.MAP", WriteMap(TwoRooms()).substr(0, 200));
   const MapCommandAnswer one = AnswerMapCommand({"--info", "ARENA.MAP"}, {});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(one.err, "");
   EXPECT_EQ(one.out,
             "File: ARENA.MAP\n"
-            "Format: 7.0\n"
             "Title: The Arena\n"
             "Author: Jo\n"
+            "Size: 1 KB\n"
+            "Format: 7.0\n"
             "Sectors: 2\n"
             "Walls: 8\n"
             "Sprites: 2\n"
+            "Starts: 1 co-op, 0 BloodBath\n"
+            "Limits: DOS Blood's\n"
             "Kills: 1 1 1 1 1\n"
-            "Player start: yes\n"
-            "Episodes: episode 1, map 1 of 1, in ARENA.INI\n"
+            "Episode: 1, map 1 of 1, in ARENA.INI\n"
             "Check: ok\n");
 
   const MapCommandAnswer three =
-      AnswerMapCommand({"--info", "OLD.MAP", "NONE.MAP", "ARENA.MAP"}, {});
+      AnswerMapCommand({"--info", "OLD.MAP", "NONE.MAP", "CUT.MAP", "ARENA.MAP"}, {});
   EXPECT_EQ(three.status, 1);
   EXPECT_EQ(three.err, "gravelantern: NONE.MAP: no such file\n");
+  // A map cut short in its sectors: no kills or starts of sprites never read.
   EXPECT_EQ(three.out,
             "File: OLD.MAP\n"
+            "Size: 1 KB\n"
             "Format: 7.0\n"
             "Sectors: 2\n"
             "Walls: 8\n"
             "Sprites: 2\n"
+            "Starts: 1 co-op, 0 BloodBath\n"
+            "Limits: DOS Blood's\n"
             "Kills: 1 1 1 1 1\n"
-            "Player start: yes\n"
             "Check: damaged: CRC does not match\n"
+            "\n"
+            "File: CUT.MAP\n"
+            "Size: 1 KB\n"
+            "Format: 7.0\n"
+            "Sectors: 2\n"
+            "Walls: 8\n"
+            "Sprites: 2\n"
+            "Starts: unknown\n"
+            "Limits: unknown\n"
+            "Kills: unknown\n"
+            "Check: damaged: cut short in the sectors\n"
             "\n" +
                 one.out);
+}
+
+// The same facts, one object a line, for scripts: numbers as numbers, what
+// was not read as null, the episodes as a list.
+TEST_F(MapInfoCommandTest, InfoAsJsonIsOneObjectPerFile) {
+  WriteFile("ARENA.MAP", WriteMap(TwoRooms()));
+  WriteFile("ARENA.INI", "[Episode1]\nMap1=ARENA\n[ARENA]\nTitle=The \"Arena\"\n");
+  WriteFile("BEP.INI", "[Episode1]\nMap1=X\n[Episode2]\nTitle=Crypts\nMap1=X\nMap2=ARENA\n");
+  WriteFile("CUT.MAP", WriteMap(TwoRooms()).substr(0, 200));
+  const MapCommandAnswer answer =
+      AnswerMapCommand({"--info", "--json", "ARENA.MAP", "NONE.MAP", "CUT.MAP"}, {});
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_EQ(answer.err, "gravelantern: NONE.MAP: no such file\n");
+  const std::string size = std::to_string(WriteMap(TwoRooms()).size());
+  EXPECT_EQ(answer.out,
+            "{\"file\":\"ARENA.MAP\",\"title\":\"The \\\"Arena\\\"\",\"size\":" + size +
+                ",\"format\":\"7.0\",\"sectors\":2,\"walls\":8,\"sprites\":2,"
+                "\"starts\":{\"coop\":1,\"bloodBath\":0},\"dosLimits\":true,"
+                "\"kills\":[1,1,1,1,1],\"episodes\":["
+                "{\"file\":\"BEP.INI\",\"episode\":2,\"title\":\"Crypts\",\"map\":2,\"maps\":2},"
+                "{\"file\":\"ARENA.INI\",\"episode\":1,\"map\":1,\"maps\":1}],"
+                "\"check\":\"ok\"}\n"
+                "{\"file\":\"CUT.MAP\",\"size\":200,\"format\":\"7.0\",\"sectors\":2,"
+                "\"walls\":8,\"sprites\":2,\"starts\":null,\"dosLimits\":null,\"kills\":null,"
+                "\"check\":\"damaged: cut short in the sectors\"}\n");
+  EXPECT_EQ(AnswerMapCommand({"--info", "--json"}, {}).status, 2);
 }
 
 TEST_F(MapInfoCommandTest, TextsFromTheFilesCannotReachTheTerminalAsCommands) {
@@ -148,8 +191,8 @@ TEST(MapInfoCommandLineTest, WrongUseIsOneUsageLineAndStatus2) {
 
 TEST(MapInfoCommandLineTest, HelpNamesTheMapOptions) {
   const std::string help = AnswerCommandLine({"--help"}).out;
-  for (const char* word : {"--info FILE...", "--preview FILE", "--size COLUMNSxROWS",
-                           "FZF_PREVIEW_COLUMNS", "braille", "status 1"}) {
+  for (const char* word : {"--info [--json] FILE...", "--json", "--preview FILE",
+                           "--size COLUMNSxROWS", "FZF_PREVIEW_COLUMNS", "braille", "status 1"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

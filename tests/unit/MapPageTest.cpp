@@ -8,7 +8,7 @@
 
 #include "BrowserTest.h"
 #include "MapWriter.h"
-#include "browser/MapView.h"
+#include "browser/MapPanel.h"
 #include "console/terminal/Keys.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/SideArea.h"
@@ -86,7 +86,8 @@ TEST_F(MapPageTest, EachOpeningKeyShowsTheFactsOfTheMapUnderTheCursor) {
     EXPECT_NE(FactRow("Sectors  2"), 0);
     EXPECT_NE(FactRow("Walls    8"), 0);
     EXPECT_NE(FactRow("Sprites  3"), 0);
-    EXPECT_NE(FactRow("Start    yes"), 0);
+    EXPECT_NE(FactRow("Starts   1 co-op, 0 BloodBath"), 0);
+    EXPECT_NE(FactRow("Limits   DOS Blood's"), 0);
     EXPECT_NE(FactRow("Check    ok"), 0);
     // The kills by the game's names, right-aligned at column 80.
     const int kills = FactRow("Kills");
@@ -203,7 +204,8 @@ TEST_F(MapPageTest, AnyOtherKeyGoesBackToTheGridWhereTheCursorNowStands) {
   }
 }
 
-TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMap) {
+// After the launch the page of the same map is back, until a key leaves it.
+TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMapAndComeBackToItsPage) {
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   struct Case {
     std::string key;
@@ -225,10 +227,13 @@ TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMap) {
     fake::QueueBytes("i");
     fake::QueueBytes(keys::Right);
     fake::QueueBytes(c.key);
-    EXPECT_EQ(Pass(), PassEnd::Redraw);
+    fake::idleLimit = 5;
+    EXPECT_THROW(RunPass(), OutOfInput);  // waiting on the page again
     ASSERT_EQ(StartedPrograms.size(), 1u);
     EXPECT_EQ(StartedPrograms[0].arguments, c.arguments);
     EXPECT_EQ(State.cursorColumn, 2);
+    EXPECT_EQ(RowText(1), Padded("  MAP0003.MAP"));
+    EXPECT_EQ(Columns(3, 52, 71), "File     MAP0003.MAP");
     // The play keys hand the game the episode of the shown map.
     if (c.key == "p") {
       EXPECT_NE(ReadFile("zok!temp.ini").find("Map1 = MAP0003.MAP"), std::string::npos);
@@ -257,6 +262,8 @@ TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePositio
   RedrawPage();
   fake::QueueBytes("i");
   fake::QueueBytes("\r");
+  fake::QueueIdle(1);
+  fake::QueueBytes(keys::Escape);
   std::vector<std::string> running;
   WhileProgramRuns = [&](const StartedProgram&) {
     for (int row = 1; row <= 4; ++row) running.push_back(RowText(row));
@@ -321,6 +328,8 @@ TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
     RedrawPage();
     fake::QueueBytes("i");
     fake::QueueBytes(key);
+    fake::QueueIdle(1);
+    fake::QueueBytes(keys::Escape);
     EXPECT_EQ(Pass(), PassEnd::Redraw);
     EXPECT_EQ(StartedPrograms.size(), 1u);
   }
@@ -368,6 +377,56 @@ TEST_F(MapPageTest, TheSidePanelFollowsTheCursor) {
   Pass(keys::Right);
   Pass();
   EXPECT_EQ(SideRowText(1), "  (no map)                              ");
+}
+
+// The page covers the grid: the panel beside it must not go on showing the
+// map the grid's cursor was on, and it is back with the grid.
+TEST_F(MapPageTest, ThePanelBesideThePageShowsNoOtherMap) {
+  LoadRealMaps(2);
+  fake::sideArea = true;
+  Place(0, 0, 0);
+  RedrawPage();
+  Pass();
+  ASSERT_EQ(SideRowText(1), "  MAP0001.MAP                           ");
+  OpenAndLeaveOpen({"i", keys::Right});
+  EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP"));
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(SideRowText(row).find("MAP0001"), std::string::npos) << row;
+  }
+  fake::Reset();
+  fake::sideArea = true;
+  RedrawPage();
+  Pass();
+  EXPECT_EQ(SideRowText(1), "  MAP0002.MAP                           ");
+}
+
+// A fact longer than its column goes on at a blank on the rows below, on
+// the page and in the panel.
+TEST_F(MapPageTest, ALongFactWrapsAtABlankOntoTheRowsBelow) {
+  LoadRealMaps(2);
+  WriteFile("MAP0001.INI",
+            "[Episode1]\nMap1=MAP0001\n[MAP0001]\nTitle=The Longest Night of the Cultists\n");
+  WrittenMap large = TwoRooms();
+  large.xSectorSize = 61;
+  WriteFile(MapName(2), WriteMap(large));
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  const int title = FactRow("Title    The Longest Night of");
+  ASSERT_NE(title, 0);
+  EXPECT_EQ(Columns(title + 1, 52, 80), "         the Cultists        ");
+  EXPECT_EQ(Columns(title + 2, 52, 56), "Size ");
+
+  fake::Reset();
+  fake::sideArea = true;
+  Place(1, 0, 0);
+  RedrawPage();
+  Pass();
+  int check = 0;
+  for (int row = 1; row <= 25 && check == 0; ++row) {
+    if (SideRowText(row).find(" Check    damaged: extra sector records ") == 0) check = row;
+  }
+  ASSERT_NE(check, 0);
+  EXPECT_EQ(SideRowText(check + 1), "          of 61 bytes, above 60         ");
 }
 
 TEST_F(MapPageTest, ANarrowTerminalGetsNoPanelUntilItIsWide) {

@@ -78,16 +78,17 @@ TEST(MapReaderTest, SoundMapsOfBothFormatsGiveTheirFacts) {
             }),
        MapFormat::Extended, "7.2 (extended)"},
       {"6.3 plain", With(TwoRooms(), [](WrittenMap& m) { m.major = 6, m.minor = 3; }),
-       MapFormat::Older, "6.3 (older, not loaded by the ports)"},
+       MapFormat::Older, "6.3 (older, not loaded by Raze)"},
       {"no sky bits", With(TwoRooms(), [](WrittenMap& m) { m.skyBits = 0; }), MapFormat::Game,
        "7.0"},
       {"15 sky bits", With(TwoRooms(), [](WrittenMap& m) { m.skyBits = 15; }), MapFormat::Game,
        "7.0"},
-      // The extra records are as long as the second header says.
+      // The extra records are as long as the second header says, up to
+      // the game's own sizes.
       {"other extra sizes",
        With(TwoRooms(),
             [](WrittenMap& m) {
-              m.xSectorSize = 7, m.xWallSize = 0, m.xSpriteSize = 100;
+              m.xSectorSize = 7, m.xWallSize = 0, m.xSpriteSize = 40;
               m.sprites[1].extra = true;
             }),
        MapFormat::Game, "7.0"},
@@ -266,7 +267,8 @@ TEST(MapReaderTest, DamagedMapsStopAtTheFirstFaultWithItsReason) {
       {"signature", Edited(sound, [](std::string& b) { b[2] = 'N'; }), "wrong signature"},
       {"no version", cut(5), "cut short in the version"},
       {"version 8", Written([](WrittenMap& m) { m.major = 8; }), "wrong version 8.0"},
-      {"version 7.3", Written([](WrittenMap& m) { m.minor = 3; }), "wrong version 7.3"},
+      {"version 5.2", Written([](WrittenMap& m) { m.major = 5, m.minor = 2; }),
+       "wrong version 5.2"},
       {"in the header", cut(20), "cut short in the header"},
       {"format 6 with a song id",
        Written([](WrittenMap& m) { m.major = 6, m.songId = 0x7474614D; }),
@@ -299,11 +301,14 @@ TEST(MapReaderTest, DamagedMapsStopAtTheFirstFaultWithItsReason) {
        "cut short in the sprites"},
       // A record length as large as the second header allows, in a file cut
       // short within it.
-      {"sprite extra larger than the file", Written([](WrittenMap& m) {
-                                              m.xSpriteSize = 1000000;
-                                              m.sprites[1].extra = true;
-                                            }).substr(0, 5000),
+      {"sprite extra past the file's end",
+       Written([](WrittenMap& m) { m.sprites[1].extra = true; }).substr(0, sound.size() + 56 - 30),
        "cut short in the sprites"},
+      {"sprite extra larger than the game's", Written([](WrittenMap& m) {
+                                                m.xSpriteSize = 1000000;
+                                                m.sprites[1].extra = true;
+                                              }).substr(0, 5000),
+       "extra sprite records of 1000000 bytes, above 56"},
       {"bytes left after the sprites",
        Edited(sound,
               [](std::string& b) {

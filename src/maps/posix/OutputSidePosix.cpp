@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/AsciiText.h"
+#include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
 
 namespace gl {
@@ -41,5 +42,9 @@ OutputSide QueryOutputSide() {
              std::getenv("FZF_PREVIEW_LINES"), side.columns, side.rows);
   return side;
 }
+
+std::string_view PathSeparators() { return "/"; }
+
+std::string ArgumentName(std::string_view argument) { return std::string(argument); }
 
 }  // namespace gl

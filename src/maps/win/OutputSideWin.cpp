@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
+#include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
 
 namespace gl {
@@ -30,6 +33,23 @@ OutputSide QueryOutputSide() {
   DefaultBox(side.terminal, columns, rows, std::getenv("FZF_PREVIEW_COLUMNS"),
              std::getenv("FZF_PREVIEW_LINES"), side.columns, side.rows);
   return side;
+}
+
+std::string_view PathSeparators() { return "\\/:"; }
+
+// The C runtime hands main its arguments in the ANSI code page; the drive's
+// files take UTF-8.
+std::string ArgumentName(std::string_view argument) {
+  if (argument.empty()) return {};
+  const int size = static_cast<int>(argument.size());
+  const int wide = MultiByteToWideChar(CP_ACP, 0, argument.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, argument.data(), size, text.data(), wide);
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string name(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, name.data(), bytes, nullptr, nullptr);
+  return name;
 }
 
 }  // namespace gl

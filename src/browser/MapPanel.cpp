@@ -1,0 +1,81 @@
+// The panel's rows in the side area's cells: a header row, the plan, then the
+// short set of facts.
+#include "browser/MapPanel.h"
+
+#include <string_view>
+#include <vector>
+
+#include "browser/MapCells.h"
+#include "browser/PageColours.h"
+#include "console/terminal/SideArea.h"
+
+namespace gl {
+
+namespace {
+
+constexpr int PlanTop = 3, PlanLeft = 3, PlanRows = 12;
+constexpr int PlanColumns = SideColumns - 4;
+constexpr FactColumn Facts{PlanTop + PlanRows + 1, ScreenRows, 2, SideColumns - 1, 9, false};
+
+std::uint8_t Attribute(Colours colours) {
+  return AttributeFor(colours.foreground, colours.background);
+}
+
+void PutAt(int row, int column, Colours colours, std::string_view text) {
+  PutSideText(row, column, Attribute(colours), text);
+}
+
+// What the panel shows now, so that a pass on the same map draws nothing.
+struct PanelShown {
+  bool drawn = false;
+  std::string entry;
+  float size = -1;
+};
+PanelShown panelShown;
+
+bool InPanel(const FactRow& row) {
+  return row.id == "format" || row.id == "kills" || row.id == "check";
+}
+
+void DrawPanel(const std::string& entry, PlanStyle style) {
+  ClearSideArea(Attribute(MapPageColours));
+  const std::uint8_t header = Attribute(HeaderColours);
+  for (int column = 1; column <= SideColumns; ++column) PutSideCell(1, column, header, ' ');
+  if (entry.empty()) {
+    PutSideText(1, 3, header, "(no map)");
+    return;
+  }
+  PutSideText(1, 3, header, EntryName(entry));
+  // Kept from move to move: a map of a few hundred KB then needs no fresh
+  // memory from the system on every one.
+  static std::string bytes;
+  const MapSummary summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes,
+                                            MapSurroundings::LeftOut);
+  PlacePlan(summary.reading, PlanColumns, PlanRows, style,
+            [](int row, int column, PlanMark mark, char32_t glyph) {
+              PutSideCell(PlanTop + row, PlanLeft + column, Attribute(MarkColours(mark)),
+                          PlanByte(glyph), glyph >= 0x80 ? glyph : 0);
+            });
+  std::vector<FactRow> rows = FactRows(summary);
+  std::erase_if(rows, [](const FactRow& row) { return !InPanel(row); });
+  LayFactRows(rows, Facts, PutAt);
+}
+
+}  // namespace
+
+void DrawMapPanel(const std::string& entry, float size, bool shows) {
+  if (!shows) {
+    panelShown = {};
+    return;
+  }
+  if (panelShown.drawn && panelShown.entry == entry && panelShown.size == size) return;
+  panelShown = {true, entry, size};
+  DrawPanel(entry, ShownPlanStyle());
+}
+
+void BlankMapPanel() {
+  panelShown = {};
+  ClearSideArea(Attribute(MapPageColours));
+}
+
+}  // namespace gl
