@@ -12,7 +12,7 @@ namespace gl {
 namespace {
 
 constexpr std::string_view UsageLine =
-    "usage: gravelantern [--help | --version | --info [--json] FILE... | --preview FILE]\n";
+    "usage: gravelantern [--help|--version|--info [--json] FILE...|--preview FILE]\n";
 
 constexpr std::string_view Help =
     "Map browser and launcher for Blood: lists the *.MAP files of the current\n"
