@@ -10,8 +10,6 @@ namespace gl {
 
 namespace {
 
-constexpr std::uint8_t BrailleStandIn = 0xDB;
-
 Colours ToneColours(FactTone tone) {
   switch (tone) {
     case FactTone::Sound: return MapSoundColours;
@@ -35,20 +33,6 @@ std::string HostNameOfEntry(const std::string& entry) {
 }
 
 PlanStyle ShownPlanStyle() { return BeyondCodePageShows() ? PlanStyle::Braille : PlanStyle::Ascii; }
-
-Colours MarkColours(PlanMark mark) {
-  switch (mark) {
-    case PlanMark::Solid: return MapSolidColours;
-    case PlanMark::Between: return MapBetweenColours;
-    case PlanMark::Start: return MapStartColours;
-    case PlanMark::Empty: break;
-  }
-  return MapPageColours;
-}
-
-std::uint8_t PlanByte(char32_t glyph) {
-  return glyph < 0x80 ? static_cast<std::uint8_t>(glyph) : BrailleStandIn;
-}
 
 std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;

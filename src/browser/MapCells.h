@@ -1,6 +1,6 @@
 // What the map page and the side panel share: the plan placed into a box of
-// cells, the colour of each of its marks, and the fact rows laid out in a
-// column, each drawn through the view's own way of putting text.
+// cells, and the fact rows laid out in a column, each drawn through the
+// view's own way of putting text.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +23,7 @@ std::string HostNameOfEntry(const std::string& entry);
 // Braille where the terminal shows glyphs beyond code page 437, else plain.
 PlanStyle ShownPlanStyle();
 
-Colours MarkColours(PlanMark mark);
-
-// A glyph of the plan as a code page 437 byte: itself when ASCII, else a
-// full block, what shows of a braille cell where the glyph cannot go.
-std::uint8_t PlanByte(char32_t glyph);
-
-// Calls put(row, column, mark, glyph) for every drawn cell of the plan in a
+// Calls put(row, column, cell) for every cell of the plan that shows, in a
 // box of `rows` x `columns` cells, from 0, centred along the side it does not
 // fill; returns false when there is nothing to draw.
 template <typename Put>
@@ -40,7 +34,7 @@ bool PlacePlan(const MapReading& reading, int columns, int rows, PlanStyle style
   for (int row = 0; row < plan.usedRows; ++row) {
     for (int column = 0; column < plan.usedColumns; ++column) {
       const PlanCell& cell = plan.cells[std::size_t(row) * plan.columns + column];
-      if (cell.mark != PlanMark::Empty) put(top + row, left + column, cell.mark, cell.glyph);
+      if (PlanCellShows(cell)) put(top + row, left + column, cell);
     }
   }
   return plan.usedRows > 0;

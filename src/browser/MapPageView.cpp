@@ -36,15 +36,16 @@ void WriteAt(int row, int column, Colours colours, std::string_view text) {
 }
 
 void DrawPagePlan(const MapReading& reading, PlanStyle style) {
-  const bool drawn = PlacePlan(reading, PlanColumns, PlanRows, style,
-                               [](int row, int column, PlanMark mark, char32_t glyph) {
-                                 Locate(PlanTop + row, PlanLeft + column);
-                                 SetColor(MarkColours(mark));
-                                 Write(std::string(1, static_cast<char>(PlanByte(glyph))));
-                                 if (glyph >= 0x80) {
-                                   SetGlyph(PlanTop + row, PlanLeft + column, glyph);
-                                 }
-                               });
+  const bool drawn = PlacePlan(
+      reading, PlanColumns, PlanRows, style, [](int row, int column, const PlanCell& cell) {
+        const std::uint8_t attribute = PlanAttribute(cell);
+        Locate(PlanTop + row, PlanLeft + column);
+        SetColor(attribute & 0x0F, attribute >> 4);
+        Write(std::string(1, static_cast<char>(PlanCodePageByte(cell.glyph))));
+        if (cell.glyph >= 0x80) {
+          SetGlyph(PlanTop + row, PlanLeft + column, cell.glyph);
+        }
+      });
   if (!drawn) {
     WriteAt(PlanTop + PlanRows / 2, PlanLeft + PlanColumns / 2 - 6, MapLabelColours, "(no walls)");
   }

@@ -52,9 +52,9 @@ void DrawPanel(const std::string& entry, PlanStyle style) {
   const MapSummary summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes,
                                             MapSurroundings::LeftOut);
   PlacePlan(summary.reading, PlanColumns, PlanRows, style,
-            [](int row, int column, PlanMark mark, char32_t glyph) {
-              PutSideCell(PlanTop + row, PlanLeft + column, Attribute(MarkColours(mark)),
-                          PlanByte(glyph), glyph >= 0x80 ? glyph : 0);
+            [](int row, int column, const PlanCell& cell) {
+              PutSideCell(PlanTop + row, PlanLeft + column, PlanAttribute(cell),
+                          PlanCodePageByte(cell.glyph), cell.glyph >= 0x80 ? cell.glyph : 0);
             });
   std::vector<FactRow> rows = FactRows(summary);
   std::erase_if(rows, [](const FactRow& row) { return !InPanel(row); });

@@ -54,13 +54,9 @@ constexpr Colours RunningColours{9, 0};
 constexpr Colours RunningHowColours{14, 0};
 constexpr Colours IniFoundColours{10, 0};
 
-// The map page: the plan's walls bright where solid, dim between rooms, the
-// player start in yellow; the facts' labels in cyan and the check's verdict
-// in green or red.
+// The map page: the facts' labels in cyan and the check's verdict in green
+// or red (the plan's cells carry their own colours: PlanAttribute).
 constexpr Colours MapPageColours{7, 0};
-constexpr Colours MapSolidColours{15, 0};
-constexpr Colours MapBetweenColours{8, 0};
-constexpr Colours MapStartColours{14, 0};
 constexpr Colours MapLabelColours{3, 0};
 constexpr Colours MapFactColours{7, 0};
 constexpr Colours MapKillColours{15, 0};

@@ -10,12 +10,6 @@ namespace gl {
 namespace {
 
 constexpr std::string_view ProgramName = "gravelantern";
-// SGR colours of the plan: solid walls bright white, walls between rooms
-// dark grey, the player start bright yellow.
-constexpr std::string_view SolidColour = "\x1b[97m";
-constexpr std::string_view BetweenColour = "\x1b[90m";
-constexpr std::string_view StartColour = "\x1b[93m";
-constexpr std::string_view ResetColour = "\x1b[0m";
 
 // Texts from map files and names from the directory reach a terminal:
 // control characters (C0, DEL and C1 in UTF-8) are shown as "?" so none can
@@ -184,27 +178,7 @@ std::string InfoJson(std::string_view file, const std::vector<FactRow>& rows) {
 }
 
 std::string PreviewText(const MapPlan& plan, bool colours) {
-  if (!colours) return PlanText(plan);
-  std::string out;
-  for (int row = 0; row < plan.usedRows; ++row) {
-    const PlanCell* cells = &plan.cells[std::size_t(row) * plan.columns];
-    int end = plan.usedColumns;
-    while (end > 0 && cells[end - 1].glyph == U' ') --end;
-    PlanMark shown = PlanMark::Empty;
-    for (int column = 0; column < end; ++column) {
-      const PlanMark mark = cells[column].mark;
-      if (mark != shown && mark != PlanMark::Empty) {
-        out += mark == PlanMark::Solid   ? SolidColour
-               : mark == PlanMark::Start ? StartColour
-                                         : BetweenColour;
-        shown = mark;
-      }
-      AppendGlyph(out, cells[column].glyph);
-    }
-    if (shown != PlanMark::Empty) out += ResetColour;
-    out.push_back('\n');
-  }
-  return out;
+  return colours ? PlanColourText(plan) : PlanText(plan);
 }
 
 bool ParseBoxSize(std::string_view text, int& columns, int& rows) {

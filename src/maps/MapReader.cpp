@@ -245,7 +245,7 @@ struct Reader {
       // The other side lists the same wall pointing back: draw it from the
       // lower number only.
       if (twoSided && other < i && walls[other].nextWall == i) continue;
-      r.segments.push_back({a.x, a.y, b.x, b.y, !twoSided});
+      r.segments.push_back({a.x, a.y, b.x, b.y, !twoSided, i});
     }
     r.walls = std::move(walls);
     r.facts.readTo = MapPart::Walls;

@@ -59,6 +59,7 @@ struct MapFacts {
 struct MapSegment {
   std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   bool solid = true;  // one-sided, the outline; else between two rooms
+  int wall = -1;      // the wall of `MapReading::walls` it is drawn from
 };
 
 // A room of the map: its walls, in a run from firstWall, and its heights.

@@ -36,17 +36,24 @@ from harness import HEADER_COLOURS, ansi_colours, parse_cells  # noqa: E402
 
 # The map page's colours: solid walls white, walls between rooms dark grey,
 # the player start yellow, all on black.
-SOLID_COLOURS, BETWEEN_COLOURS, START_COLOURS = (15, 0), (8, 0), (14, 0)
+# The plan's walls and start on the rooms' colours: blue behind the lowest
+# floor, red behind the highest.
+LOW, HIGH = 1, 4
+SOLID_COLOURS, START_COLOURS = (15, LOW), (14, LOW)
+BETWEEN_COLOURS = [(7, LOW), (7, HIGH)]
 
 
 def map_game(t):
-    """Three maps of rooms in a row (1, 2 and 3 rooms, each with a start),
-    the second listed by an episode file of the directory, and a damaged
-    one; returns the names in listing order."""
+    """Three maps of rooms in a row (1, 2 and 3 rooms, each with a start,
+    each room's floor higher than the one before), the second listed by an
+    episode file of the directory, and a damaged one; returns the names in
+    listing order."""
     for count, name in [(1, "A1.MAP"), (2, "B2.MAP"), (3, "C3.MAP")]:
         rooms, links = mapwriter.rooms_in_a_row(count)
         monsters = [(100 + 200 * i, 300, 0) for i in range(count)]
-        t.write(name, mapwriter.write_map(rooms, monsters, start=(200, 200), links=links))
+        floors = [-2048 * i for i in range(count)]
+        t.write(name, mapwriter.write_map(rooms, monsters, start=(200, 200), links=links,
+                                          floors=floors))
     broken = bytearray(mapwriter.write_map(*mapwriter.rooms_in_a_row(1)[:1]))
     broken[-1] ^= 0xFF
     t.write("D4.MAP", bytes(broken))
@@ -82,13 +89,18 @@ class MapPageTest(TmuxCase):
                          "Extra Crispy", "Episode  2, map 2 of 2", "in CRYPTIC.INI",
                          "Check    ok"]:
                 self.assertIsNotNone(s.find(name), name)
-            # The plan in braille, in its three colours.
+            # The plan in braille, the walls and the start in their colours
+            # on the rooms' ones, the step between the rooms drawn.
             plan = [s.text(r)[1:49] for r in range(3, 24)]
             self.assertTrue(any("\u2800" < ch <= "\u28ff" for line in plan for ch in line),
                             "braille in the plan")
             seen = colours_in(s.cells, range(3, 24), range(2, 50))
-            for colours in (SOLID_COLOURS, BETWEEN_COLOURS, START_COLOURS):
+            for colours in (SOLID_COLOURS, START_COLOURS):
                 self.assertIn(ansi_colours(colours), seen, colours)
+            self.assertTrue(seen & {ansi_colours(c) for c in BETWEEN_COLOURS}, "the step")
+            backs = {s.cells[r - 1][c - 1].bg for r in range(3, 24) for c in range(2, 50)}
+            self.assertLessEqual({ansi_colours((7, LOW))[1], ansi_colours((7, HIGH))[1]}, backs,
+                                 "the two floors' colours")
 
             t.keys("Right")
             s = t.wait_for(lambda s: s.text(1).startswith("  C3.MAP"), "the next map")

@@ -28,8 +28,9 @@ void CheckPlan(const MapReading& reading, int columns, int rows, PlanStyle style
     Fail("the plan's cells are not its box");
   }
   const std::string text = PreviewText(plan, true);
-  // At most a colour code and three bytes a cell, a reset and a line end a row.
-  if (text.size() > (std::size_t(columns) * 8 + 5) * rows) Fail("the plan's text is too long");
+  // At most a colour code (8 bytes) and three bytes a cell, a reset and a
+  // line end a row.
+  if (text.size() > (std::size_t(columns) * 11 + 5) * rows) Fail("the plan's text is too long");
 }
 
 }  // namespace

@@ -25,21 +25,25 @@ def scramble(data, key):
     return bytes(b ^ ((key + i) & 0xFF) for i, b in enumerate(data))
 
 
-def write_map(rooms, monsters=(), start=(0, 0), revision=3, links=()):
+def write_map(rooms, monsters=(), start=(0, 0), revision=3, links=(), floors=(), skies=(),
+              start_angle=0):
     """rooms: list of polygons [(x, y), ...]; monsters: (x, y, skill_mask);
-    links: pairs ((room, wall), (room, wall)) of walls shared by two rooms."""
+    links: pairs ((room, wall), (room, wall)) of walls shared by two rooms;
+    floors: each room's floor z (z grows downward, 0 when not given), its
+    ceiling 16384 above it; skies: the rooms whose floor is open sky;
+    start_angle: where the start faces, 2048 a turn, 0 towards growing x."""
     sectors, walls = [], []
-    for room in rooms:
+    for i, room in enumerate(rooms):
         first = len(walls)
-        sectors.append((first, len(room)))
+        sectors.append((first, len(room), floors[i] if i < len(floors) else 0, i in skies))
         for k, (x, y) in enumerate(room):
             walls.append([x, y, first + (k + 1) % len(room), -1, -1])
     for (ra, wa), (rb, wb) in links:
         a, b = sectors[ra][0] + wa, sectors[rb][0] + wb
         walls[a][3], walls[a][4] = b, rb
         walls[b][3], walls[b][4] = a, ra
-    sprites = [(start[0], start[1], 0, PLAYER_START, None)]
-    sprites += [(x, y, MONSTER_STATUS, CULTIST, mask) for x, y, mask in monsters]
+    sprites = [(start[0], start[1], 0, PLAYER_START, None, start_angle)]
+    sprites += [(x, y, MONSTER_STATUS, CULTIST, mask, 0) for x, y, mask in monsters]
 
     out = b"BLM\x1a" + bytes([0, 7])
     header = struct.pack("<iiihhhiiBihhh", start[0], start[1], 0, 512, 0, 1, 0, 0, 0, revision,
@@ -48,15 +52,16 @@ def write_map(rooms, monsters=(), start=(0, 0), revision=3, links=()):
     second = b"x" * 64 + struct.pack("<iii", 56, 24, 60) + bytes(52)
     out += scramble(second, len(walls))
     out += scramble(bytes(4), 4)  # two sky tiles
-    for first, count in sectors:
-        out += scramble(struct.pack("<hh", first, count) + bytes(36), revision * 40)
+    for first, count, floor, sky in sectors:
+        record = struct.pack("<hhiihh", first, count, floor - 16384, floor, 0, 1 if sky else 0)
+        out += scramble(record + bytes(24), revision * 40)
     wall_key = (revision * 40) | 0x7474614D
     for x, y, point2, next_wall, next_sector in walls:
         record = struct.pack("<iihhh", x, y, point2, next_wall, next_sector) + bytes(18)
         out += scramble(record, wall_key)
     sprite_key = (revision * 44) | 0x7474614D
-    for x, y, status, kind, mask in sprites:
-        record = struct.pack("<iii", x, y, 0) + bytes(12) + struct.pack("<hhh", 0, status, 0)
+    for x, y, status, kind, mask, angle in sprites:
+        record = struct.pack("<iii", x, y, 0) + bytes(12) + struct.pack("<hhh", 0, status, angle)
         record += bytes(8) + struct.pack("<hhh", kind, 0, 0 if mask is None else 1)
         out += scramble(record, sprite_key)
         if mask is not None:
@@ -87,7 +92,12 @@ def demo_map(seed):
     rooms.append([(0, 3000), (w, 3000), (w + 1024, 4000), (w, 5000), (0, 5000)])
     monsters = [(rng.randint(0, w), rng.randint(3000, 5000), rng.choice([0, 0, 1, 3, 7]))
                 for _ in range(rng.randint(0, 30))]
-    return write_map(rooms, monsters, start=(200, 200), links=links)
+    # The rooms in a row step up and down; the courtyard is open to the sky
+    # on every other map.
+    floors = [rng.choice([0, -4096, -8192]) for _ in rooms]
+    skies = {len(rooms) - 1} if seed % 2 else set()
+    return write_map(rooms, monsters, start=(200, 200), links=links, floors=floors, skies=skies,
+                     start_angle=rng.choice([0, 512, 1024, 1536]))
 
 
 def main():

@@ -135,7 +135,7 @@ TEST_F(MapInfoCommandTest, PreviewDrawsTheBoxInTheLocalesStyle) {
   OutputSide terminal = utf8;
   terminal.terminal = terminal.colours = true;
   EXPECT_EQ(AnswerMapCommand({"--preview", "SQUARE.MAP"}, terminal).out,
-            "\x1b[97m\u28cf\u28f9\x1b[0m\n");
+            "\x1b[97;44m\u28cf\u28f9\x1b[0m\n");  // on the room's blue
 }
 
 TEST_F(MapInfoCommandTest, PreviewOfADamagedOrMissingMapSaysWhyWithStatus1) {

@@ -21,9 +21,10 @@ const std::string F3 = "\x1bOR";
 const std::string Refusal = "  Did a cultist gouge your eyes out? There's no map to look at here!";
 
 // Two rooms with one cultist at every difficulty and one left out of the
-// three hardest (skill mask bits 2 to 4).
+// three hardest (skill mask bits 2 to 4), the second room's floor a step up.
 WrittenMap Guarded() {
   WrittenMap map = TwoRooms();
+  map.sectors[1].floorZ = -2048;
   map.sprites.push_back({1200, 300, 6, 201, true, 0x1C, false});
   return map;
 }
@@ -62,11 +63,16 @@ class MapPageTest : public BrowserTest {
     }
     return 0;
   }
-  // How many cells of the plan's box have the attribute.
-  static int PlanCells(int attribute) {
+  // How many cells of the plan's box have the foreground (-1: any) and the
+  // background (-1: any).
+  static int PlanCells(int foreground, int background) {
     int n = 0;
     for (int row = 3; row <= 23; ++row) {
-      for (int column = 2; column <= 49; ++column) n += AttributeAt(row, column) == attribute;
+      for (int column = 2; column <= 49; ++column) {
+        const int attribute = AttributeAt(row, column);
+        n += (foreground < 0 || (attribute & 0x0F) == foreground) &&
+             (background < 0 || attribute >> 4 == background);
+      }
     }
     return n;
   }
@@ -104,23 +110,33 @@ TEST_F(MapPageTest, ThePlanIsDrawnInBrailleWithItsPartsInTheirColours) {
   LoadRealMaps(1);
   RedrawPage();
   OpenAndLeaveOpen({"i"});
-  // Solid walls bright white, the wall between the rooms dark grey, one
-  // start in yellow, all on black.
-  EXPECT_GT(PlanCells(15), 20);
-  EXPECT_GT(PlanCells(8), 3);
-  EXPECT_EQ(PlanCells(14), 1);
-  int braille = 0;
+  // Solid walls bright white, the step between the rooms light grey, one
+  // start in yellow, on the lower room's blue and the higher one's red.
+  EXPECT_GT(PlanCells(15, -1), 20);
+  EXPECT_EQ(PlanCells(14, 1), 1);
+  EXPECT_GT(PlanCells(-1, 1), 100);
+  EXPECT_GT(PlanCells(-1, 4), 100);
+  int braille = 0, step = 0;
   for (int row = 3; row <= 23; ++row) {
     for (int column = 2; column <= 49; ++column) {
       const char32_t g = GlyphAt(row, column);
       if (g == 0) continue;
+      if ((AttributeAt(row, column) & 0x0F) == 14) {
+        // The start, facing as it stands in the file, with its plain arrow
+        // where the triangle cannot show.
+        EXPECT_EQ(g, U'\u25BA');
+        EXPECT_EQ(CharacterAt(row, column), '>');
+        continue;
+      }
       EXPECT_GE(g, 0x2801u);
       EXPECT_LE(g, 0x28FFu);
       EXPECT_EQ(CharacterAt(row, column), 0xDB);  // what shows where braille cannot
       ++braille;
+      step += (AttributeAt(row, column) & 0x0F) == 7;
     }
   }
   EXPECT_GT(braille, 20);
+  EXPECT_GT(step, 3);
 }
 
 TEST_F(MapPageTest, WithoutBrailleThePlanIsInPlainCharacters) {
@@ -137,7 +153,7 @@ TEST_F(MapPageTest, WithoutBrailleThePlanIsInPlainCharacters) {
     }
   }
   std::sort(marks.begin(), marks.end());
-  EXPECT_EQ(marks, "+-@|");  // "+" where two lines meet
+  EXPECT_EQ(marks, "+->|");  // "+" at the corners, the start facing right
 }
 
 TEST_F(MapPageTest, OnAnEmptyCellTheKeysAreRefusedOnTheMessageLine) {
@@ -311,7 +327,7 @@ TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
   ASSERT_NE(check, 0);
   EXPECT_EQ(Columns(check + 1, 61, 69), "not match");
   EXPECT_EQ(AttributeAt(check, 61), 12);
-  EXPECT_GT(PlanCells(15), 20);  // its walls are still drawn
+  EXPECT_GT(PlanCells(15, -1), 20);  // its walls are still drawn
 
   fake::Reset();
   RedrawPage();

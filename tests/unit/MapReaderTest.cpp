@@ -171,14 +171,19 @@ TEST(MapReaderTest, EachWallGoesToItsPoint2AndASharedWallComesOnce) {
   struct Line {
     std::int32_t x1, y1, x2, y2;
     bool solid;
+    int wall;
     bool operator==(const Line&) const = default;
   };
   std::vector<Line> lines;
-  for (const MapSegment& s : r.segments) lines.push_back({s.x1, s.y1, s.x2, s.y2, s.solid});
+  for (const MapSegment& s : r.segments) {
+    lines.push_back({s.x1, s.y1, s.x2, s.y2, s.solid, s.wall});
+  }
+  // Wall 7, the shared one from the second room's side, comes as wall 1.
   const std::vector<Line> expected = {
-      {0, 0, 1000, 0, true},          {1000, 0, 1000, 1000, false}, {1000, 1000, 0, 1000, true},
-      {0, 1000, 0, 0, true},          {1000, 0, 2000, 0, true},     {2000, 0, 2000, 1000, true},
-      {2000, 1000, 1000, 1000, true},
+      {0, 0, 1000, 0, true, 0},          {1000, 0, 1000, 1000, false, 1},
+      {1000, 1000, 0, 1000, true, 2},    {0, 1000, 0, 0, true, 3},
+      {1000, 0, 2000, 0, true, 4},       {2000, 0, 2000, 1000, true, 5},
+      {2000, 1000, 1000, 1000, true, 6},
   };
   EXPECT_EQ(lines, expected);
 }
