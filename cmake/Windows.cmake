@@ -10,7 +10,7 @@ set(OS_TERMINAL_SOURCES src/console/terminal/win/TerminalWin.cpp
 set(OS_FILES_SOURCES src/console/drive/win/HostFilesWin.cpp
                      src/console/drive/none/DirectoryNoticesNone.cpp src/console/win/WideText.cpp
                      src/host/win/HostSystemWin.cpp src/host/win/UserFoldersWin.cpp)
-set(OS_OUTPUT_SOURCES src/maps/win/OutputSideWin.cpp)
+set(OS_OUTPUT_SOURCES src/maps/win/OutputSideWin.cpp src/console/terminal/win/ConsoleFont.cpp)
 
 # One self-contained program: a player copies the .exe and nothing else, so no
 # runtime DLL of the compiler may be needed beside the system's own.

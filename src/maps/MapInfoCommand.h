@@ -15,7 +15,7 @@ namespace gl {
 struct OutputSide {
   bool terminal = false;        // its size is the plan's box
   bool colours = false;         // a terminal that takes colour codes
-  bool utf8 = false;            // braille only then
+  bool utf8 = false;            // and its fonts have braille: braille only then
   int columns = 80, rows = 24;  // the plan's box when no --size is given
 };
 

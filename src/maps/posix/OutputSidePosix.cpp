@@ -1,6 +1,6 @@
 // What standard output is on a POSIX host: a terminal and its size, and
-// whether the locale's text is UTF-8. The only host calls of the map
-// commands besides the files.
+// whether the locale's text is UTF-8 on a terminal that draws braille. The
+// only host calls of the map commands besides the files.
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/ioctl.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/AsciiText.h"
+#include "console/terminal/BrailleGlyphs.h"
 #include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
 
@@ -32,7 +33,7 @@ OutputSide QueryOutputSide() {
   int columns = 0, rows = 0;
   side.terminal = isatty(STDOUT_FILENO) == 1;
   side.colours = side.terminal;
-  side.utf8 = LocaleIsUtf8();
+  side.utf8 = LocaleIsUtf8() && TerminalShowsBraille(std::getenv("TERM"));
   winsize size{};
   if (side.terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
     columns = size.ws_col;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "console/terminal/win/ConsoleFont.h"
 #include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
 
@@ -17,14 +18,14 @@ namespace gl {
 OutputSide QueryOutputSide() {
   OutputSide side;
   int columns = 0, rows = 0;
-  // The console shows braille when its output code page is UTF-8, and
-  // colours when it already takes escape codes: the program leaves the
-  // user's console modes as they are.
+  // The console shows braille when its output code page is UTF-8 and its
+  // font has it, and colours when it already takes escape codes: the
+  // program leaves the user's console modes as they are.
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   side.terminal = _isatty(_fileno(stdout)) != 0 && GetConsoleMode(output, &mode);
   side.colours = side.terminal && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-  side.utf8 = GetConsoleOutputCP() == CP_UTF8;
+  side.utf8 = GetConsoleOutputCP() == CP_UTF8 && ConsoleShowsBraille(output);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(output, &info)) {
     columns = info.srWindow.Right - info.srWindow.Left + 1;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/Stop.h"
+#include "console/terminal/BrailleGlyphs.h"
 #include "console/terminal/ExtraSignals.h"
 #include "console/terminal/KeyDecoder.h"
 #include "console/terminal/PrintBack.h"
@@ -336,6 +337,8 @@ void OpenTerminal() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   UseLocaleCharacterSet();
+  // The plan's braille shows in UTF-8 only, and not where the fonts lack it.
+  if (!TerminalShowsBraille(term)) ShowBeyondCodePage(false);
   InstallHandlers();
   SetModes(raw);
   terminalTaken = 1;

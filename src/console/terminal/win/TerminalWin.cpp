@@ -21,6 +21,7 @@
 #include "console/terminal/TextScreen.h"
 #include "console/terminal/VtScreen.h"
 #include "console/terminal/win/ConsoleCells.h"
+#include "console/terminal/win/ConsoleFont.h"
 #include "console/terminal/win/ConsoleKeyEvents.h"
 #include "console/win/WideText.h"
 
@@ -249,9 +250,10 @@ void OpenTerminal() {
   TakeConsoleModes();
   consoleTaken = true;
   sequences = ProcessesSequences();
-  // Braille only through VT sequences on the UTF-8 code page set above:
-  // the cell path is that of the old console, whose raster fonts lack it.
-  ShowBeyondCodePage(sequences && GetConsoleOutputCP() == CP_UTF8);
+  // Braille only through VT sequences on the UTF-8 code page set above (the
+  // cell path is that of the old console, whose raster fonts lack it), and
+  // where the font has it.
+  ShowBeyondCodePage(sequences && GetConsoleOutputCP() == CP_UTF8 && ConsoleShowsBraille(output));
   TakeCellOrigin(output);
   if (sequences) {
     WriteAll(TakeScreenBytes());
