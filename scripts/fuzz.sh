@@ -14,8 +14,8 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DGRAVELANTERN_FUZZ=ON 
       -DBUILD_TESTING=OFF -DGRAVELANTERN_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 
-# The longest input each target needs: a listing with more than 2000 fields.
-declare -A max_len=([fuzz_listing]=40000 [fuzz_position]=512 [fuzz_dosname]=64 [fuzz_keys]=256
+# The longest input each target needs.
+declare -A max_len=([fuzz_listing]=4096 [fuzz_position]=512 [fuzz_dosname]=64 [fuzz_keys]=256
                   [fuzz_map]=4096)
 # Absolute paths: the targets work in a scratch directory of their own.
 root=$PWD

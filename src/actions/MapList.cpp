@@ -1,5 +1,6 @@
-// The map list export: every entry of the table, trailing blanks and all,
-// under a dated header; a step inside the pass, not a hand-over.
+// The map list export: every map of the table by its whole name, a short
+// one padded as a wide listing shows it, under a dated header; a step inside the pass, not a
+// hand-over.
 #include <string>
 
 #include "Version.h"
@@ -28,7 +29,8 @@ void WriteMapList() {
   WriteLine(channel);
   WriteLine(channel);
   const int count = static_cast<int>(Maps.mapCount);
-  for (int i = 1; i <= count; ++i) WriteLine(channel, MapEntry(static_cast<float>(i)));
+  for (int i = 1; i <= count; ++i)
+    WriteLine(channel, ListingField(ShownName(static_cast<float>(i))));
   CloseFile(channel);
 
   Locate(MessageRow, 1);

@@ -24,21 +24,10 @@ const std::string Dashes(60, '-');
 constexpr std::string_view EpisodeFile = "zok!temp.ini";
 constexpr std::string_view BatchFile = "zok!temp.bat";
 
-// The entry with the map's name as the file is spelled on disk, padded as the
-// entry is: a port on a case-sensitive file system opens "Mansion.map", not
-// "MANSION.MAP". An entry that names no file stays as it is.
-std::string SpelledOnDisk(const std::string& entry) {
-  const std::string name = entry.substr(0, entry.find_last_not_of(' ') + 1);
-  std::string dosName;
-  if (name.empty() || HasPath(name) || !ApplyDosNameRule(name, dosName)) return entry;
-  const std::string host = HostNameFor(dosName);
-  std::uintmax_t size = 0;
-  if (host.size() > entry.size() || !SizeOfHostFile(host.c_str(), size)) return entry;
-  return host + std::string(entry.size() - host.size(), ' ');
-}
-
-void WriteEpisodeFiles(const std::string& entry) {
-  const std::string map = SpelledOnDisk(entry);
+// The title is the name as DOS lists it; the map goes by its name as the
+// file is spelled on disk, for a port on a case-sensitive file system opens
+// "Mansion.map", not "MANSION.MAP".
+void WriteEpisodeFiles(const std::string& entry, const std::string& map) {
   int channel = FreeChannel();
   OpenFile(channel, EpisodeFile, FileMode::Output);
   WriteLine(channel, Dashes);
@@ -97,7 +86,8 @@ std::string BuildOwnIniName(const std::string& entry) {
   return name + ".INI";
 }
 
-void PlayMap(const std::string& entry, PlayVariant variant) {
+void PlayMap(const std::string& name, PlayVariant variant) {
+  const std::string entry = ListingField(ShownNameOf(name));
   ClearScreen();
   State.ownIniName = BuildOwnIniName(entry);
 
@@ -119,11 +109,11 @@ void PlayMap(const std::string& entry, PlayVariant variant) {
   // written, the other one after: a failed write leaves different screens.
   const bool withoutMonsters = variant == PlayVariant::WithoutMonsters;
   if (withoutMonsters) {
-    WriteEpisodeFiles(entry);
+    WriteEpisodeFiles(entry, ListingField(name));
     WriteRunningLine(" without ", "monsters!");
   } else {
     WriteRunningLine(" with ", "difficulty select...");
-    WriteEpisodeFiles(entry);
+    WriteEpisodeFiles(entry, ListingField(name));
   }
   RunCommand(GameCommand(withoutMonsters));
 }

@@ -18,13 +18,13 @@ void QuickPlayMap(const std::string& entry) {
   WriteRunningLine(" without ", "difficulty select...");
   // "BLOOD" in capitals, unlike the play launch's "blood": the lookup ignores
   // case, but DOSBox and an interpreter named by COMSPEC get the line as written.
-  RunCommand("BLOOD -map " + entry);
+  RunCommand("BLOOD -map " + ListingField(ShownNameOf(entry)));
 }
 
 void EditMapFile(const std::string& entry) {
   SetColor(PlainColours);
   ClearScreen();
-  RunCommand("mapedit " + entry);
+  RunCommand("mapedit " + ListingField(ShownNameOf(entry)));
 }
 
 void QuickPlay() { QuickPlayMap(MapEntry(State.selectedIndex)); }

@@ -2,7 +2,10 @@
 // back to their first values (Restart in flow/MainLoop.cpp).
 #include "browser/BrowserState.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "console/AsciiText.h"
 
 namespace gl {
 
@@ -11,8 +14,56 @@ MapTable Maps;
 
 const std::string& MapEntry(float index) {
   static const std::string empty;
-  if (!(index >= 0 && index <= MapTableLast) || std::floor(index) != index) return empty;
-  return Maps.entries[static_cast<std::size_t>(index)];
+  if (!(index >= 0 && index <= Maps.mapCount) || std::floor(index) != index) return empty;
+  const auto at = static_cast<std::size_t>(index);
+  return at < Maps.entries.size() ? Maps.entries[at] : empty;
+}
+
+const std::string& DosNameOf(float index) {
+  static const std::string none;
+  if (MapEntry(index).empty()) return none;
+  const auto at = static_cast<std::size_t>(index);
+  return at < Maps.dosNames.size() ? Maps.dosNames[at] : none;
+}
+
+const std::string& ShownName(float index) {
+  const std::string& dosName = DosNameOf(index);
+  return dosName.empty() ? MapEntry(index) : dosName;
+}
+
+std::string ShownNameOf(const std::string& entry) {
+  const std::string dosName = DosNameReaching(entry);
+  return dosName.empty() ? entry : dosName;
+}
+
+void EnterMaps(std::vector<ListedMap> maps) {
+  const std::size_t kept = std::min<std::size_t>(maps.size(), MapTableLast);
+  Maps.entries.assign(1, std::string());
+  Maps.dosNames.assign(1, std::string());
+  Maps.entries.reserve(kept + 1);
+  Maps.dosNames.reserve(kept + 1);
+  for (std::size_t i = 0; i < kept; ++i) {
+    Maps.entries.push_back(std::move(maps[i].name));
+    Maps.dosNames.push_back(std::move(maps[i].dosName));
+  }
+  Maps.mapCount = static_cast<float>(kept);
+  Maps.notShown = static_cast<float>(maps.size() - kept);
+}
+
+void EnterMaps(const std::vector<std::string>& names) {
+  std::vector<ListedMap> maps;
+  maps.reserve(names.size());
+  for (const std::string& name : names) {
+    maps.push_back({name, IsPlainDosName(name) ? UpperCase(name) : std::string()});
+  }
+  EnterMaps(std::move(maps));
+}
+
+std::string ListingField(const std::string& name) {
+  constexpr std::size_t FieldWidth = 16;
+  std::string field = name;
+  if (field.size() < FieldWidth) field.resize(FieldWidth, ' ');
+  return field;
 }
 
 }  // namespace gl

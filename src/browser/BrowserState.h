@@ -2,8 +2,10 @@
 // Numbers are single-precision reals holding whole values.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
+
+#include "console/drive/DosNames.h"
 
 namespace gl {
 
@@ -27,7 +29,7 @@ struct BrowserState {
   float page = 0;
   // The map table index under the cursor, worked out at the start of every pass.
   float selectedIndex = 0;
-  // The length of that entry's text, not of its file: 16 on a map, 0 on an empty cell.
+  // The length of that entry's name, not of its file: above 0 on a map, 0 on an empty cell.
   float selectedLength = 0;
   // The key the latest pass read, "" when none was waiting.
   std::string lastKey;
@@ -48,19 +50,50 @@ struct BrowserState {
   FindRecord find;
 };
 
-constexpr int MapTableLast = 2000;
-constexpr int EntryLength = 16;
+// The most maps the table holds; the status line counts the maps of the
+// folder past it as not shown.
+constexpr int MapTableLast = 100000;
 
+// The maps of the folder, as the start-up lists them (ListMapFiles in
+// console/drive/DosNames.h): entry i, for 1 <= i <= mapCount, is the whole
+// name of a map file as the host spells it ("castle.map", "Haunted
+// Castle.map"), never padded and never cut; index 0 and every index past
+// mapCount are empty. The entries keep the listing's order.
+//
+// dosNames[i] is the 8.3 name by which DOS reaches that very file
+// ("CASTLE.MAP"), or "" where DOS has none for it. ShownName() gives the
+// name the grid shows.
 struct MapTable {
-  std::array<std::string, MapTableLast + 1> entries;  // index 0 stays empty
+  std::vector<std::string> entries = std::vector<std::string>(1);  // index 0 stays empty
+  std::vector<std::string> dosNames = std::vector<std::string>(1);
   float mapCount = 0;
+  // Map files of the folder past MapTableLast, which no cell shows.
+  float notShown = 0;
 };
 
 extern BrowserState State;
 extern MapTable Maps;
 
-// The entry at an index; the empty text for an index outside 0..2000 or one
-// that is not a whole number, so such a cell shows and acts as an empty cell.
+// The entry at an index; the empty text for an index outside 0..mapCount or
+// one that is not a whole number, so such a cell shows and acts as an empty
+// cell.
 const std::string& MapEntry(float index);
+// The 8.3 name by which DOS reaches the map at an index, "" for none.
+const std::string& DosNameOf(float index);
+// The name a map is shown and listed under: its 8.3 name where DOS reaches
+// the file by it, as a DOS wide listing shows it (upper case), else its
+// whole host name; "" where MapEntry() is.
+const std::string& ShownName(float index);
+// The same for a map's host name, wherever it stands in the table.
+std::string ShownNameOf(const std::string& entry);
+// Fills the table with these maps, in their order, up to MapTableLast; the
+// rest are counted in notShown.
+void EnterMaps(std::vector<ListedMap> maps);
+// The same for names alone, each an 8.3 name's own file where it is one.
+void EnterMaps(const std::vector<std::string>& names);
+// The name in the 16-byte field of a DOS wide listing: padded with blanks
+// to 16 characters, a longer name whole. The map list and the episode file
+// write names in this form, so that an 8.3 name comes out as DOS lists it.
+std::string ListingField(const std::string& name);
 
 }  // namespace gl

@@ -22,7 +22,7 @@ void PaintCell(float column, float row, int attribute) {
   // whole cell they fall nearest to.
   const int x = static_cast<int>(std::nearbyint(column));
   const int y = static_cast<int>(std::nearbyint(row));
-  for (int c = 0; c < EntryLength; ++c) SetAttribute(CellRow(y), CellColumn(x) + c, attribute);
+  for (int c = 0; c < CellWidth; ++c) SetAttribute(CellRow(y), CellColumn(x) + c, attribute);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void PaintCell(float column, float row, int attribute) {
 // key moved the cursor: a moved bar shows the old cell's kind for one pass.
 void RestorePreviousCell() {
   if (State.lastKey.empty()) return;
-  const bool newBoard = MapEntry(State.selectedIndex) == NewBoardEntry;
+  const bool newBoard = IsNewBoard(MapEntry(State.selectedIndex));
   PaintCell(State.previousColumn, State.previousRow, newBoard ? NewBoardColour : DrawnColour);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/drive/DosNames.h"
+#include "console/drive/HostFiles.h"
 #include "console/terminal/Renderer.h"
 
 namespace gl {
@@ -27,6 +28,9 @@ std::string EntryName(const std::string& entry) {
 }
 
 std::string HostNameOfEntry(const std::string& entry) {
+  // An entry is the host name itself; an 8.3 name typed in another case is
+  // looked up as DOS would.
+  if (HostEntryExists(entry)) return entry;
   std::string dosName;
   if (!ApplyDosNameRule(EntryName(entry), dosName)) dosName = EntryName(entry);
   return HostNameFor(dosName);

@@ -8,14 +8,15 @@
 namespace gl {
 
 constexpr int GridColumns = 5;
+constexpr int CellWidth = 16;
 constexpr int GridRows = 16;
 constexpr int EntriesPerPage = GridColumns * GridRows;
 constexpr int StatusRow = 18;
 constexpr int MessageRow = 19;
 
 // Where the cell in grid column x and grid row y, both from 0, begins on the
-// screen: each cell is one entry wide.
+// screen.
 constexpr int CellRow(int y) { return y + 2; }
-constexpr int CellColumn(int x) { return EntryLength * x + 1; }
+constexpr int CellColumn(int x) { return CellWidth * x + 1; }
 
 }  // namespace gl

@@ -10,6 +10,8 @@
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
 #include "browser/PageColours.h"
+#include "browser/PageLayout.h"
+#include "console/AsciiText.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 
@@ -22,6 +24,7 @@ constexpr long StatusLinePolls = 250;  // a second
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
 constexpr std::string_view SizeUnit = "KB    ";
+constexpr char CutMark = '~';
 
 }  // namespace
 
@@ -29,6 +32,16 @@ std::string PadToLine(std::string_view text) {
   std::string line(text);
   if (line.size() < LineWidth) line.append(LineWidth - line.size(), ' ');
   return line;
+}
+
+bool IsNewBoard(std::string_view entry) { return UpperCase(entry) == "NEWBOARD.MAP"; }
+
+std::string CellText(std::string_view name) {
+  constexpr std::size_t Room = CellWidth - 1;  // the last column parts it from the next cell
+  std::string text(name.substr(0, name.size() > Room ? Room - 1 : Room));
+  if (name.size() > Room) text += CutMark;
+  text.resize(CellWidth, ' ');
+  return text;
 }
 
 void RedrawPage() {
@@ -39,18 +52,19 @@ void RedrawPage() {
   WriteLine(PadToLine("  GRAVELANTERN v" + std::string(VersionText) +
                       " - map browser and launcher for Blood"));
 
-  // Sixteen-character entries written back to back fill five cells a row:
-  // the fit rule of the text layer does the line breaks.
+  // Cells of one width written back to back fill five a row: the fit rule
+  // of the text layer does the line breaks.
   SetColor(PlainColours);
   const float first = State.page * EntriesPerPage;
   for (int k = 1; k <= EntriesPerPage; ++k) {
-    const std::string& entry = MapEntry(first + static_cast<float>(k));
-    if (entry == NewBoardEntry) {
+    const std::string& name = ShownName(first + static_cast<float>(k));
+    if (name.empty()) continue;
+    if (IsNewBoard(name)) {
       SetColor(NewBoardColours);
-      Write(entry);
+      Write(CellText(name));
       SetColor(PlainColours);
     } else {
-      Write(entry);
+      Write(CellText(name));
     }
   }
   WriteLine();
@@ -105,7 +119,7 @@ void DrawStatusLine() {
   // through the channel layer's "File not found".
   if (State.selectedLength > 0) {
     const int channel = FreeChannel();
-    OpenFile(channel, MapEntry(State.selectedIndex), FileMode::Input);
+    OpenMapFile(channel, MapEntry(State.selectedIndex));
     State.selectedSize = static_cast<float>(FileLength(channel));
     CloseFile(channel);
   } else {

@@ -22,7 +22,12 @@ void TickMessageLine(float polls = 1);
 long PollsUntilPassChanges();
 void DrawStatusLine();
 
-// The one entry the grid draws in yellow; the highlight gives it back its colour.
-constexpr std::string_view NewBoardEntry = "NEWBOARD.MAP    ";
+// The one map the grid draws in yellow, the editor's new board, in any case;
+// the highlight gives it back its colour.
+bool IsNewBoard(std::string_view entry);
+// What a grid cell shows of a name: the name and blanks up to the cell's
+// width, the last column always blank; a longer name is cut and ends in
+// the mark "~".
+std::string CellText(std::string_view name);
 
 }  // namespace gl

@@ -1,12 +1,13 @@
 // The start of every run and restart: the splash, the wide listing captured
-// in "test.zok", and the cut of that listing into 16-byte map entries.
+// in "test.zok" for the DOS programs, and the map table, listed from the
+// directory itself.
 #include "flow/StartUp.h"
 
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
 #include "console/Stop.h"
 #include "console/drive/DirectoryNames.h"
-#include "console/drive/FileChannels.h"
+#include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
@@ -44,8 +45,11 @@ void StartUp() {
   TabTo(30);
   WriteLine("Searching for MAP files...");
   Locate(1);
+  // The game and DOSBox see the folder as DOS does, through "test.zok";
+  // the browser lists every map file by its whole name, whatever DOS can
+  // show of it.
   RunCommand("dir *.map /w > test.zok");
-  ScanListing();
+  EnterMaps(ListMapFiles());
   if (Maps.mapCount < 1) {
     SetColor(PlainColours);
     ClearScreen();
@@ -55,36 +59,6 @@ void StartUp() {
     WriteLine("  Searched in " + HostCurrentDirectory());
     EndProgram(FailureStatus);
   }
-}
-
-void ScanListing() {
-  const int channel = FreeChannel();
-  OpenFile(channel, "test.zok", FileMode::Binary);
-  const long length = FileLength(channel);
-
-  // A listing without a line feed has no fields at all.
-  long lineFeed = 0;
-  for (long p = 1; p <= length; ++p) {
-    if (ReadByteAt(channel, p) == 10) {
-      lineFeed = p;
-      break;
-    }
-  }
-
-  // The bound depends on the length alone: it leaves the closing lines of a
-  // wide listing unread, however long the first line is.
-  for (long k = 0; lineFeed > 0 && 16 * k + 1 <= length - 116; ++k) {
-    if (Maps.mapCount >= MapTableLast) break;  // no index left for more maps
-    std::string field;
-    field.reserve(EntryLength);
-    for (long b = 1; b <= EntryLength; ++b) {
-      field.push_back(static_cast<char>(ReadByteAt(channel, lineFeed + 16 * k + b)));
-    }
-    if (field.substr(0, 12).find('~') != std::string::npos) continue;
-    Maps.mapCount += 1;
-    Maps.entries[static_cast<std::size_t>(Maps.mapCount)] = field;
-  }
-  CloseFile(channel);
 }
 
 }  // namespace gl

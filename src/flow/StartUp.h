@@ -1,12 +1,11 @@
-// The start of every run and restart: the listing the built-in dir writes,
-// cut into the map table that the whole run then reads.
+// The start of every run and restart: the listing the built-in dir writes
+// for the DOS programs, and the map table that the whole run then reads.
 #pragma once
 
 namespace gl {
 
-// Splash, listing into "test.zok", scan; ends the program when no maps exist.
+// Splash, listing into "test.zok", the map table from the directory; ends
+// the program when no maps exist.
 void StartUp();
-// Cuts "test.zok" into the MapTable.
-void ScanListing();
 
 }  // namespace gl

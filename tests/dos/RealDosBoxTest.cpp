@@ -206,13 +206,7 @@ TEST_F(RealDosBoxTest, EveryOtherByteOfAPathIsPartOfTheMountedDirectory) {
   }
 }
 
-std::vector<std::string> ScannedEntries() {
-  ScanListing();
-  std::vector<std::string> entries;
-  for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i) entries.push_back(Maps.entries[i]);
-  Maps = MapTable{};
-  return entries;
-}
+std::vector<std::string> ScannedEntries() { return CutListing(); }
 
 TEST_F(RealDosBoxTest, DosBoxsListingAndTheBuiltInOneGiveTheSameMaps) {
   struct Case {

@@ -295,34 +295,29 @@ def listing_garbage():
 
 
 class ListingTest(FaultCase):
-    def test_binary_garbage_shows_the_cut_fields_and_a_garbage_name_stops(self):
-        """The fields as the terminal shows their code page 437 glyphs; the one
-        that holds a control byte is no file name: "Bad file name"."""
-        with self.row() as t:
-            data, fields = listing_garbage()
-            t.make_maps([("ARENA.MAP", 700)])
-            t.write_position(0, 0, 0)
-            t.use_interpreter(data)
-            t.start()
-            glyphs = [f.decode("cp437") for f in fields]
-            glyphs[1] = "\u263a" + glyphs[1][1:]  # code 1 is the smiling face
-
-            def shown(s):
-                s.expect_text(2, 1, "".join(glyphs[:5]))
-                s.expect_text(3, 1, "".join(glyphs[5:]))
-                expect_status(s, 1, 1, len(fields), SMALL_KB["ARENA.MAP"])
-                expect_cursor(s, 0, 0, True)
-            t.eventually(shown, "the garbage entries in the grid")
-            t.keys("Right")  # onto field 2, whose control byte no file name may hold
-            t.finish_stop("Bad file name")
-
-    def test_no_line_feed_at_all_is_the_no_maps_end(self):
-        with self.row() as t:
-            t.make_maps([("ARENA.MAP", 700)])
-            t.use_interpreter(b"Directory of C:\\." + b"ARENA.MAP       " * 20)
-            t.start()
-            self.assertEqual(t.wait_exit(), 1, "exit status: a failure")
-            self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
+    def test_whatever_the_interpreter_lists_the_grid_shows_the_folders_maps(self):
+        """COMSPEC's listing goes to test.zok for the DOS programs; the grid
+        lists the folder itself: garbage, a listing without a line feed, none
+        at all or more names than the folder holds change nothing."""
+        names = [f"M{i:04}.MAP" for i in range(2100)]
+        listings = [
+            ("binary garbage", listing_garbage()[0]),
+            ("no line feed", b"Directory of C:\\." + b"ARENA.MAP       " * 20),
+            ("none written", None),
+            ("2100 names", b"Directory of C:\\.\r\n" + b"".join(entry(n).encode() for n in names)
+             + b"\n" + b" " * 100 + b"\r\n"),
+        ]
+        for what, data in listings:
+            with self.subTest(what), self.row() as t:
+                t.make_maps([("ARENA.MAP", 700), ("Long Name.map", 10)])
+                t.write_position(0, 0, 0)
+                t.use_interpreter(data)
+                t.start()
+                s = t.browser(1, 1, 2, 0, 0, True, SMALL_KB["ARENA.MAP"])
+                check_now(s, lambda s: s.expect_row(2, "ARENA.MAP       Long Name.map".ljust(80)),
+                          "the grid")
+                self.assertEqual(t.read("test.zok"), data, "test.zok as the interpreter left it")
+                t.escape_to_banner()
 
     def test_keys_typed_while_comspec_lists_the_directory_at_the_start_still_act(self):
         """Programs run before the browser first reads keys: what was typed
@@ -352,33 +347,6 @@ class ListingTest(FaultCase):
             s = t.browser(1, 1, 1, 0, 0, True, SMALL_KB["ARENA.MAP"])
             check_now(s, lambda s: expect_grid(s, ["ARENA.MAP"], 0), "the page in its places")
             self.assertIsNone(s.find("Press any key"), "a key wait")
-            t.escape_to_banner()
-
-    def test_no_listing_written_an_empty_one_is_made_the_no_maps_end(self):
-        with self.row() as t:
-            t.make_maps([("ARENA.MAP", 700)])
-            t.use_interpreter(None)
-            t.start()
-            self.assertEqual(t.wait_exit(), 1, "exit status: a failure")
-            self.assertIsNotNone(t.screen().find(NO_MAPS), "the no-maps end")
-            self.assertEqual(t.read("test.zok"), b"", "test.zok")
-
-    def test_more_fields_than_the_table_holds_2000_kept_the_26th_page_empty(self):
-        with self.row() as t:
-            t.make_maps([("M0000.MAP", 100), ("M1920.MAP", 100)])
-            names = [f"M{i:04}.MAP" for i in range(2100)]
-            t.use_interpreter(b"Directory of C:\\.\r\n" + b"".join(entry(n).encode() for n in names)
-                              + b"\n" + b" " * 100 + b"\r\n")
-            t.write_position(0, 0, 0)
-            t.start()
-            t.browser(1, 26, 2000, 0, 0, True, 1)
-            t.keys("PPage")  # the last page: entries 2001 to 2080 lie past the table
-            t.eventually(lambda s: (expect_status(s, 26, 26, 2000, None),
-                                    [s.expect_blank(r) for r in range(2, 18)],
-                                    expect_cursor(s, 0, 0, False)), "the 26th page")
-            t.keys("PPage")
-            s = t.browser(25, 26, 2000, 0, 0, True, 1)
-            check_now(s, lambda s: s.expect_text(17, 65, entry(names[1999])), "page 25 ends with map 2000")
             t.escape_to_banner()
 
 
@@ -506,8 +474,8 @@ class MapFileTest(FaultCase):
     def test_reads_failing_under_the_cursor_leave_its_length_and_the_browser_going(self):
         with self.row() as t:
             start_small(t, column=1)
-            t.touched.add("CASTLE.MAP")
-            make_read_fail(t, "CASTLE.MAP")
+            t.touched.add("castle.map")
+            make_read_fail(t, "castle.map")
             # The memory file has no length: 0 bytes, where CASTLE.MAP showed 10 KB.
             t.eventually(lambda s: expect_status(s, 1, 1, 3, 1), "the length of the new file")
             time.sleep(0.3)

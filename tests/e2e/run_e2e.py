@@ -210,14 +210,29 @@ class StartTest(TmuxCase):
             self.assertEqual(t.read("position.zok"), garbage, "position.zok")
             self.assertFalse((t.game / "!bla.bla").exists(), "!bla.bla is gone")
 
-    def test_names_that_are_not_8_3_names_are_left_out(self):
+    def test_every_map_file_is_listed_whatever_its_name(self):
+        """Long names, blanks, case twins, a "~", a link: each a cell, in the
+        order of the names in upper case; a dot file, a directory named like a
+        map and other files are none. test.zok still lists as DOS does."""
         with self.world() as t:
             t.make_maps([("ARENA.MAP", 700), ("arena.map", 10), ("LongFileName.map", 10),
-                         ("two words.map", 10), ("a+b.map", 10)])
+                         ("two words.map", 10), ("a+b.map", 10), ("A~1.MAP", 10),
+                         (".hidden.map", 10), ("notes.txt", 10), ("castle.Map", 10)])
+            (t.game / "X.MAP").mkdir()
+            os.symlink("castle.Map", t.game / "LINK.MAP")
             t.write_position(0, 0, 0)
             t.start()
-            s = t.browser(1, 1, 1, 0, 0, True)
-            check_now(s, lambda s: expect_grid(s, ["ARENA.MAP"], 0), "grid")
+            s = t.browser(1, 1, 8, 0, 0, True)
+            check_now(s, lambda s: (
+                s.expect_row(2, "a+b.map         ARENA.MAP       arena.map       A~1.MAP         "
+                                "CASTLE.MAP      "),
+                s.expect_row(3, "LINK.MAP        LongFileName.m~ two words.map".ljust(80))),
+                "grid")
+            listing = t.read("test.zok")
+            for dos in [b"ARENA.MAP       ", b"A~1.MAP         ", b"CASTLE.MAP      ",
+                        b"LINK.MAP        "]:
+                self.assertIn(dos, listing, "the DOS listing")
+            self.assertNotIn(b"arena.map", listing, "the DOS listing")
 
     def test_input_and_output_not_a_terminal_one_line_on_stderr_status_1(self):
         with self.world() as t:

@@ -7,6 +7,8 @@
 #include "GameDirectoryTest.h"
 #include "browser/BrowserState.h"
 #include "browser/PageView.h"
+#include "console/AsciiText.h"
+#include "console/drive/DosNames.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
 #include "flow/Pass.h"
@@ -33,11 +35,8 @@ inline const std::string CtrlP = "\x10";
 
 class BrowserTest : public GameDirectoryTest {
  protected:
-  // The table alone, as the scan of `count` files MAP0001.MAP ... fills it.
-  static void EnterMaps(int count) {
-    for (int i = 1; i <= count; ++i) Maps.entries[i] = Entry(MapName(i));
-    Maps.mapCount = static_cast<float>(count);
-  }
+  // The table alone, as the listing of `count` files MAP0001.MAP ... fills it.
+  static void EnterMaps(int count) { gl::EnterMaps(MapNames(count)); }
   // The table and the files behind it.
   void LoadMaps(int count, std::size_t bytes = 100) const {
     AddMaps(count, bytes);
@@ -45,7 +44,11 @@ class BrowserTest : public GameDirectoryTest {
   }
   // Entry `index` names the file `name`, which is written with `bytes` bytes.
   void SetEntry(int index, const std::string& name, std::size_t bytes = 100) const {
-    Maps.entries[index] = Entry(name);
+    const auto at = static_cast<std::size_t>(index);
+    if (Maps.entries.size() <= at) Maps.entries.resize(at + 1);
+    if (Maps.dosNames.size() <= at) Maps.dosNames.resize(at + 1);
+    Maps.entries[at] = name;
+    Maps.dosNames[at] = IsPlainDosName(name) ? UpperCase(name) : std::string();
     WriteFile(name, std::string(bytes, 'x'));
   }
 

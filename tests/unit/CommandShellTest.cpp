@@ -199,10 +199,10 @@ TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
     WriteFile(name, "m");
   }
   RunCommand("dir *.map /w > test.zok");
-  ScanListing();
-  ASSERT_EQ(Maps.mapCount, 4);  // the name with ";" is shown as a "~" alias
+  const std::vector<std::string> fields = CutListing();
+  ASSERT_EQ(fields.size(), 4u);  // the name with ";" is shown as a "~" alias
 
-  for (int i = 1; i <= 4; ++i) RunCommand("mapedit " + Maps.entries[i]);
+  for (const std::string& field : fields) RunCommand("mapedit " + field);
   ASSERT_EQ(StartedPrograms.size(), 4u);
   const std::vector<std::string> hostNames = {"$(X).MAP", "a&b.map", "OTHER.MAP", "`id`.map"};
   for (int i = 0; i < 4; ++i) {
@@ -211,8 +211,8 @@ TEST_F(CommandShellTest, MapNamesReachProgramsAsPlainArguments) {
     EXPECT_EQ(StartedPrograms[i].arguments, (std::vector<std::string>{"mapedit", hostNames[i]}));
   }
 
-  RunCommand("del " + Maps.entries[1]);
-  RunCommand("del " + Maps.entries[4]);
+  RunCommand("del " + fields[0]);
+  RunCommand("del " + fields[3]);
   EXPECT_FALSE(Exists("$(X).MAP"));
   EXPECT_FALSE(Exists("`id`.map"));
   for (const char* kept : {"a&b.map", "OTHER.MAP", "x;y.map", "mapedit", "blood", "test.zok"}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,13 @@ class DeleteMapTest : public GameDirectoryTest {
   // ARENA.MAP as entry 18: column 2, row 3, so screen row 5, columns 33 to 48.
   void PrepareDirectCall() {
     WriteFile("ARENA.MAP", "map");
-    Maps.entries[18] = "ARENA.MAP       ";
+    Maps.entries.assign(19, "");
+    Maps.entries[18] = "ARENA.MAP";
     Maps.mapCount = 18;
     State.cursorColumn = 2;
     State.cursorRow = 3;
     State.selectedIndex = 18;
-    State.selectedLength = 16;
+    State.selectedLength = 9;
     State.promptTicks = 0;
     Locate(5, 33);
     Write("ARENA.MAP       ");
@@ -201,7 +203,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapAndRescansOntoTheSameCell) {
   EXPECT_TRUE(Exists("MAP0003.MAP"));
   EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(1, 0, 0));
   EXPECT_EQ(Maps.mapCount, 2);
-  EXPECT_EQ(Maps.entries[2], "MAP0003.MAP     ");
+  EXPECT_EQ(MapEntry(2), "MAP0003.MAP");
   EXPECT_EQ(State.cursorColumn, 1);
   EXPECT_EQ(State.cursorRow, 0);
   EXPECT_EQ(State.page, 0);
@@ -236,7 +238,33 @@ TEST_F(DeleteMapTest, PlainNamesReachDelAsTheNameAndNothingElseGoes) {
     EXPECT_FALSE(Exists(name));
     EXPECT_EQ(ReadFile("ZZZ.MAP"), "other");
     EXPECT_EQ(Maps.mapCount, 1);
-    EXPECT_EQ(Maps.entries[1], "ZZZ.MAP         ");
+    EXPECT_EQ(MapEntry(1), "ZZZ.MAP");
+    EXPECT_TRUE(StartedPrograms.empty());
+  }
+}
+
+// Whatever its name, the map under the cursor goes and no other file: a case
+// twin's 8.3 name leads to the other twin, so DOS's del is not asked.
+TEST_F(DeleteMapTest, EveryListedNameDeletesThatFileAlone) {
+  REQUIRE_POSIX_HOST("names that differ only in case");
+  // In the listing's order, so that each one's cell is its place here.
+  const std::vector<std::string> all = {"a very long name for a map.map", "ARENA.MAP", "Arena.map",
+                                        "castle.map", "Haunted Castle.map"};
+  for (const std::string gone : {"Arena.map", "ARENA.MAP", "castle.map", "Haunted Castle.map",
+                                 "a very long name for a map.map"}) {
+    SCOPED_TRACE(gone);
+    StartOver();
+    for (const std::string& name : all) WriteFile(name, name);
+    const auto at = std::find(all.begin(), all.end(), gone) - all.begin();
+    for (auto k = at; k > 0; --k) fake::QueueBytes(keys::Right);
+    fake::QueueBytes(keys::Delete);
+    fake::QueueIdle(150);
+    fake::QueueTyped("y");
+
+    EXPECT_EQ(Run(), -1);
+
+    for (const std::string& name : all) EXPECT_EQ(Exists(name), name != gone) << name;
+    EXPECT_EQ(Maps.mapCount, 4);
     EXPECT_TRUE(StartedPrograms.empty());
   }
 }

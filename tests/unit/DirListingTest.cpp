@@ -28,10 +28,7 @@ class DirListingTest : public GameDirectoryTest {
  protected:
   std::vector<std::string> ScannedMaps() {
     RunCommand("dir *.map /w > test.zok");
-    ScanListing();
-    std::vector<std::string> maps;
-    for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i) maps.push_back(Maps.entries[i]);
-    return maps;
+    return CutListing();
   }
 };
 
@@ -59,7 +56,7 @@ TEST_F(DirListingTest, TheCutYieldsExactlyTheListedMaps) {
       {"80 maps", numbered(80), Numbered(80), 80},
       {"170 maps", numbered(170), Numbered(170), 170},
       {"2000 maps", numbered(2000), Numbered(2000), 2000},
-      {"2100 maps, the first 2000 stored", numbered(2100), Numbered(2000), 2100},
+      {"2100 maps", numbered(2100), Numbered(2100), 2100},
       {"upper, lower and mixed case",
        files({"zoo.MAP", "arena.map", "Castle.Map", "B.MAP", "e1m1.mAp", "notes.txt"}),
        {Entry("ARENA.MAP"), Entry("B.MAP"), Entry("CASTLE.MAP"), Entry("E1M1.MAP"),

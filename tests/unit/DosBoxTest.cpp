@@ -83,10 +83,10 @@ TEST_F(DosProgramTest, AMapNameCannotAddADosBoxCommand) {
     WriteFile(name, "m");
   }
   RunCommand("dir *.map /w > test.zok");
-  ScanListing();
-  ASSERT_EQ(Maps.mapCount, 6);
-  for (int i = 1; i <= 6; ++i) {
-    const std::string line = "BLOOD -map " + Maps.entries[i];
+  const std::vector<std::string> fields = CutListing();
+  ASSERT_EQ(fields.size(), 6u);
+  for (const std::string& field : fields) {
+    const std::string line = "BLOOD -map " + field;
     SCOPED_TRACE(line);
     StartedPrograms.clear();
     RunCommand(line);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "FakeTerminal.h"
 #include "browser/BrowserState.h"
+#include "console/AsciiText.h"
 #include "console/Stop.h"
 #include "console/terminal/TextScreen.h"
 
@@ -31,8 +34,26 @@ std::string PaddedTo(std::string text, std::size_t width) {
 }
 }  // namespace
 
-std::string Entry(const std::string& name) {
-  return PaddedTo(name, static_cast<std::size_t>(EntryLength));
+std::string Entry(const std::string& name) { return PaddedTo(name, 16); }
+
+std::vector<std::string> CutListing(const std::string& file) {
+  // A DOS program writes the name in upper case.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) in.open(UpperCase(file), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t lineFeed = bytes.find('\n');
+  std::vector<std::string> fields;
+  if (lineFeed == std::string::npos) return fields;
+  const long length = static_cast<long>(bytes.size());
+  for (long k = 0; 16 * k + 1 <= length - 116; ++k) {
+    std::string field(16, '\0');
+    for (std::size_t b = 0; b < 16; ++b) {
+      const std::size_t at = lineFeed + 1 + 16 * static_cast<std::size_t>(k) + b;
+      if (at < bytes.size()) field[b] = bytes[at];
+    }
+    if (field.substr(0, 12).find('~') == std::string::npos) fields.push_back(field);
+  }
+  return fields;
 }
 
 std::string Padded(const std::string& text) {

@@ -29,8 +29,13 @@ std::string MapName(int i);
 // MapName(1) ... MapName(count).
 std::vector<std::string> MapNames(int count);
 
-// A name padded with blanks to a map entry's 16 characters.
+// A name padded with blanks to the 16 bytes of a field of a DOS wide listing.
 std::string Entry(const std::string& name);
+// The fields a DOS program cuts from the wide listing in `file` of the
+// current directory: after the first line feed, 16 bytes each, as many as
+// the file's length less its closing text allows, bytes past the end as
+// zeros, a field with "~" in its first 12 bytes left out.
+std::vector<std::string> CutListing(const std::string& file = "test.zok");
 // A text padded with blanks to a screen row's 80 characters.
 std::string Padded(const std::string& text);
 

@@ -36,10 +36,7 @@ class MapListTest : public GameDirectoryTest {
 };
 
 TEST_F(MapListTest, WritesEveryEntryWithItsBlanksUnderTheDatedHeader) {
-  Maps.entries[1] = "ARENA.MAP       ";
-  Maps.entries[2] = "NEWBOARD.MAP    ";
-  Maps.entries[3] = "$(X).MAP        ";
-  Maps.mapCount = 3;
+  gl::EnterMaps({"ARENA.MAP", "NEWBOARD.MAP", "$(X).MAP"});
   State.messageTicks = 500;
   WriteFile("!maplist.txt", std::string(5000, '#'));
 

@@ -43,11 +43,8 @@ class MapPageTest : public BrowserTest {
   }
   // Entries 1..count, MAP0001.MAP and on, each a map file of two rooms.
   void LoadRealMaps(int count) const {
-    for (int i = 1; i <= count; ++i) {
-      Maps.entries[i] = Entry(MapName(i));
-      WriteFile(MapName(i), WriteMap(Guarded()));
-    }
-    Maps.mapCount = static_cast<float>(count);
+    for (int i = 1; i <= count; ++i) WriteFile(MapName(i), WriteMap(Guarded()));
+    EnterMaps(count);
   }
   // The keys typed one after the other, then a pass that opens the page on
   // the first of them; the page is left on the screen when the keys run out.
@@ -316,11 +313,9 @@ TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
   AddStandIns();
   std::string cut = WriteMap(TwoRooms());
   cut[cut.size() - 1] = static_cast<char>(cut.back() ^ 1);
-  Maps.entries[1] = Entry("BROKEN.MAP");
   WriteFile("BROKEN.MAP", cut);
-  Maps.entries[2] = Entry("SHORT.MAP");
   WriteFile("SHORT.MAP", "BLM\x1a");
-  Maps.mapCount = 2;
+  gl::EnterMaps(std::vector<std::string>{"BROKEN.MAP", "SHORT.MAP"});
   RedrawPage();
   OpenAndLeaveOpen({"i"});
   const int check = FactRow("Check    damaged: CRC does");

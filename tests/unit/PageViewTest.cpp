@@ -18,7 +18,8 @@ const std::string Hint = "  Press [F1] for help";
 TEST_F(PageViewTest, RedrawPaintsHeaderGridBarsAndHint) {
   LoadMaps(57);
   SetEntry(3, "NEWBOARD.MAP");
-  Maps.entries[4] = "newboard.map    ";  // the comparison is exact, case included
+  SetEntry(4, "NewBoard.map");  // the editor's new board in any case
+  SetEntry(5, "NEWBOARD.MAP.MAP");
   State.ownIniName = "MAP0001.INI";
   RedrawPage();
 
@@ -30,9 +31,12 @@ TEST_F(PageViewTest, RedrawPaintsHeaderGridBarsAndHint) {
     for (int x = 0; x < 5; ++x) {
       const int index = 1 + x + 5 * y;
       SCOPED_TRACE("entry " + std::to_string(index));
-      const std::string shown = index <= 57 ? Maps.entries[index] : std::string(16, ' ');
+      std::string shown =
+          index <= 57 ? Entry(MapEntry(static_cast<float>(index))) : std::string(16, ' ');
+      if (index == 4) shown = "NEWBOARD.MAP    ";  // the 8.3 name as DOS lists it
+      if (index == 5) shown = "NEWBOARD.MAP.M~ ";  // too long for the cell: cut and marked
       EXPECT_EQ(CellText(x, y), shown);
-      EXPECT_EQ(CellAttribute(x, y), index == 3 ? 14 : 7);
+      EXPECT_EQ(CellAttribute(x, y), index == 3 || index == 4 ? 14 : 7);
     }
   }
 
@@ -64,8 +68,7 @@ TEST_F(PageViewTest, PagesShowTheirEightyEntriesAndNothingPastTheTable) {
       {170, 2, 161, 10}, {80, 1, 0, 0}, {2000, 24, 1921, 80}, {2000, 25, 0, 0}, {2000, 40, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("maps " + std::to_string(c.maps) + " page " + std::to_string(c.page));
-    for (int i = c.maps + 1; i <= 2000; ++i) Maps.entries[i].clear();
-    Maps.mapCount = static_cast<float>(c.maps);
+    EnterMaps(c.maps);
     State.page = c.page;
     RedrawPage();
     for (int k = 0; k < 80; ++k) {

@@ -178,10 +178,9 @@ TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
     StartOver();
     const std::string shell = AddInterpreter();
     if (!c.ownIniFile.empty()) WriteFile(c.ownIniFile, "[EPISODE1]\r\n");
-    Maps.entries[1] = "MAP0007.MAP     ";
-    Maps.mapCount = 1;
+    gl::EnterMaps({"MAP0007.MAP"});
     State.selectedIndex = 1;
-    State.selectedLength = 16;
+    State.selectedLength = 11;
     State.lastKey = c.key;
 
     PlayLaunch();
@@ -229,13 +228,13 @@ TEST_F(PlayLaunchTest, AnOwnNameTheFileSystemRejectsGivesTheGeneratedEpisode) {
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   // Entries the scan never yields, but the probe must not stop on them.
-  for (const std::string entry : {"A+B.MAP         ", "A[1].MAP        ", "NO DOT HERE  XYZ"}) {
-    SCOPED_TRACE(entry);
+  for (const std::string name : {"A+B.MAP", "A[1].MAP", "NO DOT HERE  XYZ"}) {
+    SCOPED_TRACE(name);
+    const std::string entry = Entry(name);
     StartedPrograms.clear();
-    Maps.entries[1] = entry;
-    Maps.mapCount = 1;
+    gl::EnterMaps({name});
     State.selectedIndex = 1;
-    State.selectedLength = 16;
+    State.selectedLength = static_cast<float>(name.size());
     State.lastKey = "p";
     State.ownIniName.clear();
 

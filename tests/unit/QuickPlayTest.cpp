@@ -97,10 +97,9 @@ TEST_F(QuickPlayTest, HandsTheWholeEntryOverAndSavesNothing) {
 TEST_F(QuickPlayTest, TheLinesCarryTheWholeEntry) {
   REQUIRE_POSIX_HOST("COMSPEC naming the interpreter");
   const std::string shell = AddInterpreter();
-  Maps.entries[1] = "MAP0002.MAP     ";
-  Maps.mapCount = 1;
+  gl::EnterMaps({"MAP0002.MAP"});
   State.selectedIndex = 1;
-  State.selectedLength = 16;
+  State.selectedLength = 11;
 
   QuickPlay();
   EditMap();

@@ -1,86 +1,75 @@
-// The cut of the captured listing into map entries, on listings of exactly L
-// bytes made here: the fields after the first line feed, as many as the
-// length alone allows, bytes past the end as zero, "~" aliases left out.
+// The map table the start-up lists from the directory itself: every map file
+// by its whole name, in one order, while "test.zok" keeps the DOS listing.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BrowserTest.h"
 #include "browser/BrowserState.h"
-#include "console/drive/FileChannels.h"
+#include "console/AsciiText.h"
 #include "flow/StartUp.h"
 
 namespace gl {
 
 namespace {
 
-const std::string FirstLine = "Directory of C:\\.\r\n";
+namespace fs = std::filesystem;
 
 class StartUpTest : public BrowserTest {
  protected:
-  // `first`, the names in 16-byte fields, then dashes up to `length` bytes.
-  static std::string Listing(const std::string& first, const std::vector<std::string>& names,
-                             std::size_t length) {
-    std::string bytes = first;
-    for (const std::string& name : names) bytes += Entry(name);
-    EXPECT_LE(bytes.size(), length);
-    bytes.resize(length, '-');
-    return bytes;
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i)
+      names.push_back(MapEntry(static_cast<float>(i)));
+    return names;
   }
 };
 
-TEST_F(StartUpTest, ScanCutsTheFieldsThatTheLengthAllows) {
-  std::vector<std::string> many = {"AVERYL~1.MAP"};
-  for (int i = 1; i <= 2001; ++i) many.push_back(MapName(i));
-  std::vector<std::string> first2000;
-  for (int i = 1; i <= 2000; ++i) first2000.push_back(Entry(MapName(i)));
-
-  struct Case {
-    std::string label;
-    std::string bytes;
-    std::vector<std::string> entries;
-  };
-  const std::vector<Case> cases = {
-      {"no bytes", "", {}},
-      {"no line feed", std::string(300, 'A'), {}},
-      {"116 bytes: no field", Listing(FirstLine, {"ARENA.MAP"}, 116), {}},
-      {"117 bytes: one field", Listing(FirstLine, {"ARENA.MAP"}, 117), {"ARENA.MAP       "}},
-      {"132 bytes: still one",
-       Listing(FirstLine, {"ARENA.MAP", "CASTLE.MAP"}, 132),
-       {"ARENA.MAP       "}},
-      {"133 bytes: two",
-       Listing(FirstLine, {"ARENA.MAP", "CASTLE.MAP"}, 133),
-       {"ARENA.MAP       ", "CASTLE.MAP      "}},
-      {"3 names and 101 bytes more: three",
-       Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 101),
-       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP")}},
-      {"3 names and 116 bytes more: still three",
-       Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 116),
-       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP")}},
-      {"3 names and 117 bytes more: the closing text as a fourth",
-       Listing(FirstLine, {"A.MAP", "B.MAP", "C.MAP"}, 16 * 3 + 117),
-       {Entry("A.MAP"), Entry("B.MAP"), Entry("C.MAP"), std::string(16, '-')}},
-      {"a long first line: fields past the end read as zero bytes",
-       std::string(150, 'D') + "\nAB",
-       {"AB" + std::string(14, '\0'), std::string(16, '\0'), std::string(16, '\0')}},
-      {"a line feed first", Listing("\n", {"X.MAP"}, 117), {Entry("X.MAP")}},
-      {"a ~ in the first 12 characters drops the field",
-       Listing(FirstLine, {"AVERYL~1.MAP", "ARENA.MAP", "ABCDEFGHIJK~", "ABCDEFGHIJKL~"},
-               16 * 4 + 101),
-       {"ARENA.MAP       ", "ABCDEFGHIJKL~   "}},
-      {"2001 maps after an alias: the table keeps 2000", Listing(FirstLine, many, 16 * 2002 + 101),
-       first2000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    WriteFile("test.zok", c.bytes);
-    Maps = MapTable{};
-    ScanListing();
-    std::vector<std::string> entries;
-    for (int i = 1; i <= static_cast<int>(Maps.mapCount); ++i) entries.push_back(Maps.entries[i]);
-    EXPECT_EQ(entries, c.entries);
-    EXPECT_EQ(ReadFile("test.zok"), c.bytes);
-    EXPECT_EQ(FreeChannel(), 1);
+TEST_F(StartUpTest, EveryMapFileIsListedByItsWholeName) {
+  REQUIRE_POSIX_HOST("names that differ only in case, and links");
+  for (const char* name :
+       {"Haunted Castle.map", "ARENA.MAP", "Arena.map", "my map.map", "castle.MAP", "A~B.MAP",
+        "verylongname.map", "B.map", ".hidden.map", "notes.txt", "E1M1.MAPX", "zz.mAp"}) {
+    WriteFile(name, "m");
   }
+  fs::create_directory(dir + "/X.MAP");
+  fs::create_symlink("B.map", dir + "/LINKED.MAP");
+  fs::create_symlink("X.MAP", dir + "/TODIR.MAP");
+  fs::create_symlink("GONE.MAP", dir + "/DANGLE.MAP");
+
+  StartUp();
+  // The names in upper case in byte order, a tie by the names themselves.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"ARENA.MAP", "Arena.map", "A~B.MAP", "B.map",
+                                                "castle.MAP", "Haunted Castle.map", "LINKED.MAP",
+                                                "my map.map", "verylongname.map", "zz.mAp"}));
+  EXPECT_EQ(Maps.notShown, 0);
+  // The DOS programs still get DOS's view: 8.3 names, the others as aliases,
+  // which a DOS program's cut leaves out.
+  EXPECT_EQ(CutListing(),
+            (std::vector<std::string>{Entry("ARENA.MAP"), Entry("B.MAP"), Entry("CASTLE.MAP"),
+                                      Entry("LINKED.MAP"), Entry("ZZ.MAP")}));
+}
+
+TEST_F(StartUpTest, EightThreeNamesKeepTheOrderOfTheWideListing) {
+  for (const char* name : {"_X.MAP", "ZOO.MAP", "a1.map", "E1M1.MAP", "-DASH.MAP", "B.MAP"}) {
+    WriteFile(name, "m");
+  }
+  StartUp();
+  std::vector<std::string> fields;
+  for (const std::string& name : Listed()) fields.push_back(Entry(UpperCase(name)));
+  EXPECT_EQ(fields, CutListing());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-DASH.MAP", "a1.map", "B.MAP", "E1M1.MAP",
+                                                "ZOO.MAP", "_X.MAP"}));
+}
+
+TEST_F(StartUpTest, MapsPastTheTableAreCountedAsNotShown) {
+  const std::vector<std::string> names = MapNames(MapTableLast + 3);
+  gl::EnterMaps(names);
+  EXPECT_EQ(Maps.mapCount, MapTableLast);
+  EXPECT_EQ(Maps.notShown, 3);
+  EXPECT_EQ(MapEntry(static_cast<float>(MapTableLast)), MapName(MapTableLast));
+  EXPECT_EQ(MapEntry(static_cast<float>(MapTableLast + 1)), "");
+  EXPECT_EQ(MapEntry(0), "");
 }
 
 }  // namespace

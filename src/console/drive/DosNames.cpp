@@ -125,7 +125,8 @@ bool ExtensionMatches(std::string_view host, std::string_view fields) {
 // helpers have all ended before this returns, and they take no signal.
 // With thousands of maps that takes a good part off the start-up.
 // An entry whose extension cannot match is never listed, so it needs no size.
-void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFields) {
+void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFields,
+                    bool giveNames = true) {
   constexpr std::size_t Helpers = 4;
   constexpr std::size_t LeastPerHelper = 256;  // fewer cost more to start than they save
   const std::size_t processors = std::max(std::thread::hardware_concurrency(), 2u);
@@ -153,7 +154,7 @@ void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFi
     }
   }
   ReleaseHostSignals();
-  AssignDosNames(entries);
+  if (giveNames) AssignDosNames(entries);
   measure();
   for (std::thread& h : helpers) {
     if (h.joinable()) h.join();
@@ -244,6 +245,65 @@ std::vector<DosEntry> DosDirectory(std::string_view extensionFields) {
   std::vector<DosEntry> entries = EntriesOf(CurrentDirectoryNames());
   MeasureAndName(entries, extensionFields);
   return entries;
+}
+
+bool IsPlainDosName(std::string_view name) { return IsValidDosName(UpperCase(name)); }
+
+std::string DosNameReaching(const std::string& hostName) {
+  if (!IsPlainDosName(hostName)) return {};
+  std::string upper = UpperCase(hostName);
+  return HostNameFor(upper) == hostName ? upper : std::string();
+}
+
+bool IsMapFileName(std::string_view name) {
+  constexpr std::string_view Extension = ".MAP";
+  if (name.size() <= Extension.size() || name.front() == '.') return false;
+  const std::string_view end = name.substr(name.size() - Extension.size());
+  for (std::size_t i = 0; i < Extension.size(); ++i) {
+    if (UpperCase(end[i]) != Extension[i]) return false;
+  }
+  return true;
+}
+
+bool ListedBefore(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ua = static_cast<unsigned char>(UpperCase(a[i]));
+    const auto ub = static_cast<unsigned char>(UpperCase(b[i]));
+    if (ua != ub) return ua < ub;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::vector<ListedMap> ListMapFiles() {
+  std::vector<DosEntry> entries;
+  // DOS reaches the first of a name's case variants in byte order (a
+  // directory among them too): only those keep their 8.3 name.
+  std::unordered_map<std::string, std::string_view> firstVariant;
+  for (const std::string& name : CurrentDirectoryNames()) {
+    if (!IsMapFileName(name)) continue;
+    entries.push_back(DosEntry{name, {}, false, 0});
+    if (IsPlainDosName(name)) firstVariant.try_emplace(UpperCase(name), name);
+  }
+  MeasureAndName(entries, "???", false);
+  std::vector<ListedMap> maps;
+  maps.reserve(entries.size());
+  for (const DosEntry& e : entries) {
+    if (!e.isFile) continue;
+    ListedMap map{std::string(e.hostName), {}};
+    if (IsPlainDosName(map.name)) {
+      std::string upper = UpperCase(map.name);
+      if (firstVariant[upper] == e.hostName) map.dosName = std::move(upper);
+    }
+    maps.push_back(std::move(map));
+  }
+  // The host names come in byte order, which for names without lower-case
+  // letters is the listing's order already.
+  auto before = [](const ListedMap& a, const ListedMap& b) { return ListedBefore(a.name, b.name); };
+  if (!std::is_sorted(maps.begin(), maps.end(), before))
+    std::sort(maps.begin(), maps.end(), before);
+  return maps;
 }
 
 std::string HostNameFor(std::string_view dosName) {

@@ -19,6 +19,15 @@ bool ShortenName(std::string_view name, bool upper, std::string& out);
 // with a forbidden character (the caller stops with "Bad file name").
 bool ApplyDosNameRule(std::string_view name, std::string& dosName);
 
+// Whether a DOS drive shows the name as it is, in upper case: a valid 8.3
+// name, without blanks and without the characters DOS refuses.
+bool IsPlainDosName(std::string_view name);
+
+// The 8.3 name by which DOS reaches this very file of the current
+// directory, in upper case; "" for a name DOS cannot show, or one whose 8.3
+// name leads to a case twin. ListMapFiles() gives the same for every map.
+std::string DosNameReaching(const std::string& hostName);
+
 // The host file in the current directory whose name matches the DOS name
 // case-insensitively, or the DOS name itself when none does.
 std::string HostNameFor(std::string_view dosName);
@@ -54,6 +63,25 @@ struct DosEntry {
 // the others keep isFile false and size 0. The host names are those of
 // CurrentDirectoryNames(), valid until it is called again.
 std::vector<DosEntry> DosDirectory(std::string_view extensionFields = "???");
+
+// Whether a name is listed as a map when it is a file: "*.map" with the
+// extension in any case, and not a dot file.
+bool IsMapFileName(std::string_view name);
+// The order of the map listing: the byte order of the names in upper case,
+// and of the names themselves where those are alike. For 8.3 names that is
+// the order of their DOS names in a wide listing.
+bool ListedBefore(std::string_view a, std::string_view b);
+// One map file of the listing: its whole host name, and the 8.3 name by
+// which DOS reaches this very file ("" when DOS reaches it by none: a long
+// name, a blank in it, or a case twin whose 8.3 name leads to the other).
+struct ListedMap {
+  std::string name;
+  std::string dosName;
+};
+// Every map file of the current directory, a link to a file included (a
+// directory named "X.MAP" is none), in the listing's order. The browser
+// lists these, whatever DOS could show.
+std::vector<ListedMap> ListMapFiles();
 
 // Gives entries sorted by host name their DOS names: the valid 8.3 ones
 // first, in order, then the aliases, each with the lowest free number.

@@ -272,15 +272,23 @@ void JoinTheEnds() {
   }();
 }
 
-// Opens the channel; on a failure nothing is changed.
-[[nodiscard]] Failure OpenChannel(int channel, std::string_view name, FileMode mode) {
+// Opens the channel; on a failure nothing is changed. A host name is opened
+// for reading as it stands, without the 8.3 rule.
+[[nodiscard]] Failure OpenChannel(int channel, std::string_view name, FileMode mode,
+                                  bool hostName = false) {
   JoinTheEnds();
   if (channel < 1 || channel >= ChannelCount) return DosError::BadFileNameOrNumber;
   if (channels[channel].open) return DosError::FileAlreadyOpen;
   // No subdirectories: a name from the listing never reaches outside the directory.
   if (HasPath(name)) return DosError::PathNotFound;
   std::string spelled;
-  if (!ShortenName(name, false, spelled)) return DosError::BadFileName;
+  if (hostName) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return DosError::BadFileName;
+    spelled = name;
+    mode = FileMode::Input;
+  } else if (!ShortenName(name, false, spelled)) {
+    return DosError::BadFileName;
+  }
   Channel opened;
   opened.mode = mode;
   opened.name = spelled;
@@ -294,8 +302,10 @@ void JoinTheEnds() {
   // A file that opens under the upper-case spelling is the one the lookup
   // would find (the status line opens the selected map in every pass);
   // anything else goes through the lookup.
-  HostFile fd = mode == FileMode::Input ? OpenForReading(UpperCase(spelled)) : NoHostFile;
-  if (fd == NoHostFile) fd = OpenForReading(HostNameFor(spelled));
+  HostFile fd = hostName                  ? OpenForReading(spelled)
+                : mode == FileMode::Input ? OpenForReading(UpperCase(spelled))
+                                          : NoHostFile;
+  if (fd == NoHostFile && !hostName) fd = OpenForReading(HostNameFor(spelled));
   if (fd == NoHostFile && errno == ENOENT && mode == FileMode::Binary) {
     // A missing file is made empty, as any written file is made: a dangling
     // link in its place is replaced, never followed.
@@ -363,6 +373,12 @@ int FreeChannel() {
 void OpenFile(int channel, std::string_view name, FileMode mode, std::source_location at) {
   if (const Failure error = OpenChannel(channel, name, mode)) {
     StopWithError(ErrorText(*error), ShownName(name), at);
+  }
+}
+
+void OpenMapFile(int channel, std::string_view hostName, std::source_location at) {
+  if (const Failure error = OpenChannel(channel, hostName, FileMode::Input, true)) {
+    StopWithError(ErrorText(*error), hostName, at);
   }
 }
 

@@ -15,6 +15,10 @@ constexpr int ChannelCount = 16;
 int FreeChannel();
 void OpenFile(int channel, std::string_view name, FileMode mode,
               std::source_location at = std::source_location::current());
+// Opens a map of the listing for reading by its whole host name, which
+// need not be an 8.3 name; stops as OpenFile does.
+void OpenMapFile(int channel, std::string_view hostName,
+                 std::source_location at = std::source_location::current());
 // The one guarded open: reports failure instead of stopping, state unchanged.
 bool TryOpenFile(int channel, std::string_view name, FileMode mode);
 void CloseFile(int channel, std::source_location at = std::source_location::current());
