@@ -30,6 +30,10 @@ struct ProgramStartResult {
 
 // How much of a Kept program's output is kept: its end.
 constexpr std::size_t KeptOutputBytes = 16384;
+// How long a Kept program's output is still read once it has ended: what it
+// wrote before its end waits in the pipe already, and a program it left
+// running that keeps writing there must not hold the browser.
+constexpr long long KeptDrainMs = 200;
 
 // `path` is the program found, `arguments` the vector with the program name
 // first. A file that the host would not run is reported back, for the caller

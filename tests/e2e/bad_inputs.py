@@ -714,6 +714,42 @@ class ChildTest(FaultCase):
                 t.escape_to_banner()
 
 
+# A stand-in dosbox that leaves a writer behind on its output and ends at
+# once; the writer's pid goes to a file, for the row to end it.
+LEFT_WRITER_DOSBOX = """#!/bin/sh
+(while :; do echo left behind; done) &
+echo $! > {pid}
+exit 3
+"""
+
+
+class LeftBehindTest(FaultCase):
+    def test_a_program_dosbox_leaves_writing_to_its_output_does_not_hold_the_browser(self):
+        """The output is read for a moment after DOSBox's end, not until the
+        last writer on the pipe ends: DOSBox's end shows within seconds."""
+        with self.row() as t:
+            t.env["SDL_VIDEODRIVER"] = "x11"
+            pid = t.root / "writer.pid"
+            dosbox = t.bin / "dosbox"
+            dosbox.write_text(LEFT_WRITER_DOSBOX.format(pid=shlex.quote(str(pid))))
+            dosbox.chmod(0o755)
+            names = small_game(t, 1)
+            t.write("BLOOD.EXE", b"MZ" + bytes(62))
+            t.start()
+            t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+            try:
+                t.type("p")
+                t.wait_for(lambda s: s.find("dosbox ended with status 3. Its last lines:")
+                           and s.find("left behind") and s.find("Press any key to continue"),
+                           "DOSBox's end and its last lines", timeout=5)
+                t.type("x")
+                t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
+                t.escape_to_banner()
+            finally:
+                with contextlib.suppress(OSError, ValueError):
+                    os.kill(int(pid.read_text()), signal.SIGKILL)
+
+
 # How blood is broken so that the host will not run it: where it stands (on
 # PATH, or in the game directory beside a DOS BLOOD.EXE that must not run in
 # its place), its text and mode, the reason the browser gives, and the start

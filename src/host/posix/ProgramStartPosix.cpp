@@ -46,12 +46,14 @@ namespace {
 
 // Waits for the child as waitpid with WUNTRACED does, reading the kept
 // output meanwhile, and returns what waitpid returned. At an end or a stop
-// what is waiting is read first; a program the child left running with the
-// pipe open does not hold the wait up.
+// what is waiting is read first, for KeptDrainMs at most; a program the child
+// left running with the pipe open does not hold the wait up.
 pid_t WaitReadingKeptOutput(int from, pid_t child, int& status, std::string& kept) {
   pid_t reported = 0;
   bool open = true;
+  long long drainEnd = 0;
   for (;;) {
+    if (reported != 0 && TerminalClockMs() >= drainEnd) break;
     pollfd watched{from, POLLIN, 0};
     const int ready = open ? poll(&watched, 1, reported != 0 ? 0 : 100) : 0;
     if (ready > 0) {
@@ -60,14 +62,18 @@ pid_t WaitReadingKeptOutput(int from, pid_t child, int& status, std::string& kep
       if (n > 0) {
         kept.append(buffer, static_cast<std::size_t>(n));
         if (kept.size() > 2 * KeptOutputBytes) kept.erase(0, kept.size() - KeptOutputBytes);
+        // A child that writes all the time is still asked after.
+        if (reported != 0) continue;
+      } else if (n < 0 && errno == EINTR) {
         continue;
+      } else {
+        open = false;
       }
-      if (n < 0 && errno == EINTR) continue;
-      open = false;
     }
     if (reported != 0) break;
     reported = waitpid(child, &status, open ? WNOHANG | WUNTRACED : WUNTRACED);
     if (reported < 0) break;
+    if (reported != 0) drainEnd = TerminalClockMs() + KeptDrainMs;
   }
   if (kept.size() > KeptOutputBytes) kept.erase(0, kept.size() - KeptOutputBytes);
   return reported;

@@ -72,10 +72,16 @@ ProgramStartResult StartProgram(const std::string& path, const std::vector<std::
   if (started) {
     // The kept output is read as it comes, so that a full pipe never holds
     // the program up; a program it left running with the pipe open does not
-    // hold the wait up either.
+    // hold the wait up either, nor one that keeps writing there.
     bool ended = false;
+    long long drainEnd = 0;
     for (;;) {
-      if (!ended) ended = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
+      if (!ended) {
+        ended = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
+        if (ended) drainEnd = TerminalClockMs() + KeptDrainMs;
+      } else if (TerminalClockMs() >= drainEnd) {
+        break;
+      }
       DWORD waiting = 0;
       if (keptRead == INVALID_HANDLE_VALUE ||
           !PeekNamedPipe(keptRead, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) {
