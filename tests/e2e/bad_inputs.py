@@ -22,15 +22,18 @@ import shlex
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "maps"))
+import mapwriter  # noqa: E402
 from harness import (MAP_COLOURS, SMALL_KB, Harness, Mismatch, TmuxCase,  # noqa: E402
-                     check_now, entry, expect_banner, expect_cursor, expect_grid, expect_header,
-                     expect_hint, expect_no_banner, expect_status, main, slow, small_game,
-                     start_small)
+                     check_now, config, entry, expect_banner, expect_cursor, expect_grid,
+                     expect_header, expect_hint, expect_no_banner, expect_status, main, slow,
+                     small_game, start_small)
 
 # What the program itself may create or rewrite in the game directory.
 OWN_FILES = {"test.zok", "position.zok", "zok!temp.ini", "zok!temp.bat", "!maplist.txt"}
@@ -748,6 +751,61 @@ class LeftBehindTest(FaultCase):
             finally:
                 with contextlib.suppress(OSError, ValueError):
                     os.kill(int(pid.read_text()), signal.SIGKILL)
+
+
+def full_output():
+    return {"stdout": open("/dev/full", "wb")}
+
+
+def closed_output():
+    return {"stdout": subprocess.DEVNULL, "preexec_fn": lambda: os.close(1)}
+
+
+def pipe_without_reader():
+    """A pipe whose reader has gone, with SIGPIPE ignored as a parent may
+    leave it: every write fails with EPIPE."""
+    read, write = os.pipe()
+    os.close(read)
+    return {"stdout": write, "preexec_fn": lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)}
+
+
+# Standard output that takes no byte, and the error the one line names.
+BROKEN_OUTPUTS = [
+    ("/dev/full", full_output, "No space left on device"),
+    ("closed", closed_output, "Bad file descriptor"),
+    ("a pipe without a reader, SIGPIPE ignored", pipe_without_reader, "Broken pipe"),
+]
+
+
+class StandardOutputTest(unittest.TestCase):
+    def test_output_that_cannot_be_written_gives_status_1_and_one_line(self):
+        """Larger than the C library's buffer, so the writes fail before the
+        last flush."""
+        with tempfile.TemporaryDirectory(prefix="gle2e-") as folder:
+            rooms, links = mapwriter.rooms_in_a_row(3)
+            Path(folder, "ROOMS.MAP").write_bytes(mapwriter.write_map(rooms, links=links))
+            commands = [("--info", ["--info"] + ["ROOMS.MAP"] * 400),
+                        ("--preview", ["--preview", "ROOMS.MAP", "--size", "400x200"])]
+            for what, arguments in commands:
+                whole = subprocess.run([config.binary] + arguments, cwd=folder, capture_output=True,
+                                       timeout=30)
+                self.assertEqual(whole.returncode, 0, f"{what} to a pipe that reads")
+                self.assertGreater(len(whole.stdout), 16384, f"{what}'s output")
+                for how, output, error in BROKEN_OUTPUTS:
+                    with self.subTest(what=what, output=how):
+                        started = output()
+                        try:
+                            out = subprocess.run([config.binary] + arguments, cwd=folder,
+                                                 stderr=subprocess.PIPE, timeout=30, **started)
+                        finally:
+                            if isinstance(started["stdout"], int) and started["stdout"] > 2:
+                                os.close(started["stdout"])
+                            elif hasattr(started["stdout"], "close"):
+                                started["stdout"].close()
+                        self.assertEqual(out.returncode, 1, "exit status")
+                        self.assertEqual(out.stderr.decode(),
+                                         f"gravelantern: standard output: {error}\n",
+                                         "standard error")
 
 
 # How blood is broken so that the host will not run it: where it stands (on
