@@ -69,7 +69,7 @@ bool SideAreaShows() { return false; }
 
 long long TerminalClockMs() { return 0; }
 
-void PauseTerminal(int) {}
+bool PauseTerminal(int) { return false; }
 
 void SuspendTerminal() {}
 void ResumeTerminal() { InvalidateTerminal(); }

@@ -474,6 +474,20 @@ class MapFileTest(FaultCase):
                 t.finish_stop(text)
                 self.assertEqual(t.read("position.zok"), before, "position.zok")
 
+    def test_ctrl_c_in_the_pause_after_the_stops_message_ends_the_stop_at_once(self):
+        """The keys typed in the half second after "Hit any key" appears are
+        dropped, but Ctrl+C is not: no other key is needed."""
+        with self.row() as t:
+            start_small(t)
+            t.touched.add("ARENA.MAP")
+            make_directory(t, "ARENA.MAP")
+            t.wait_for(lambda s: s.find("Hit any key to return to system"), "the stop")
+            t.keys("C-c")
+            self.assertEqual(t.wait_exit(), 1, "exit status: the stop's")
+            s = t.screen()
+            self.assertIsNotNone(s.find("Path/File access error"), "the stop's screen printed back")
+            self.assertIsNone(s.find("*Break*"), "the break's end")
+
     def test_reads_failing_under_the_cursor_leave_its_length_and_the_browser_going(self):
         with self.row() as t:
             start_small(t, column=1)

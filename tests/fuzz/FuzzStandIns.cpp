@@ -87,7 +87,7 @@ void SetTerminalWake(int (*)()) {}
 
 long long TerminalClockMs() { return 0; }
 
-void PauseTerminal(int) {}
+bool PauseTerminal(int) { return false; }
 void SuspendTerminal() {}
 void ResumeTerminal() {}
 void NoteChildProgram(int) {}

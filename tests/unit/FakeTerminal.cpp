@@ -144,7 +144,7 @@ void SetTerminalWake(int (*descriptor)()) { fake::idleWake = descriptor; }
 
 long long TerminalClockMs() { return fake::clockMs; }
 
-void PauseTerminal(int) {}
+bool PauseTerminal(int) { return false; }
 
 void SuspendTerminal() { ++fake::suspends; }
 void ResumeTerminal() {

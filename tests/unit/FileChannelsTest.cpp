@@ -539,25 +539,36 @@ TEST_F(FileChannelsTest, StopWritesOverTheCellsInTheirOwnColoursAndWaitsForAKey)
 }
 
 // Ctrl+C at "Hit any key" ends the stop as any key does: with the stop's
-// status and its screen printed back, not as the break.
+// status and its screen printed back, not as the break. Unlike the other
+// keys it is never discarded: typed before the message came or in the pause
+// after it, it ends the stop at once, with no other key needed.
 TEST_F(FileChannelsTest, CtrlCAtTheStopsKeyWaitIsAKeyAsAnyOther) {
   struct Case {
-    std::string ahead;  // typed before the message came: discarded
-    std::string key;
+    std::string ahead;  // typed before the key wait: discarded but for Ctrl+C
+    std::string key;    // "": none comes
   };
-  const std::vector<Case> cases = {{"", "\x03"}, {"", "x\x03"}, {"", "\x03x"}, {"\x03", "\x03"}};
+  const std::vector<Case> cases = {{"", "\x03"},     {"", "x\x03"},  {"", "\x03x"},
+                                   {"\x03", ""},     {"x\x03y", ""}, {"\x1b[A\x03", ""},
+                                   {"\x03", "\x03"}, {"x", "\x03"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ahead.size());
+    SCOPED_TRACE(c.ahead + "|" + c.key);
     StartOver();
     if (!c.ahead.empty()) fake::QueueBytes(c.ahead);
-    fake::QueueIdle(1);
-    fake::QueueBytes(c.key);
+    if (!c.key.empty()) {
+      fake::QueueIdle(1);
+      fake::QueueBytes(c.key);
+    }
     EXPECT_EQ(EndStatus(DrawStatusLine), FailureStatus);
     EXPECT_EQ(fake::printBackLine, "");
     EXPECT_FALSE(ScreenShows("*Break*"));
     EXPECT_TRUE(ScreenShows("Hit any key to return to system"));
   }
+  // Other keys typed before the key wait do not answer it.
+  StartOver();
+  fake::QueueBytes("xy");
+  EXPECT_THROW(DrawStatusLine(), OutOfInput);
   // Elsewhere Ctrl+C is still the break.
+  StartOver();
   fake::QueueBytes("\x03");
   EXPECT_EQ(EndStatus([] { WaitKey(); }), 0);
   EXPECT_EQ(fake::printBackLine, "*Break*");

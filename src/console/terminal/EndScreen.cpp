@@ -34,8 +34,7 @@ void ShowStop(std::string_view reason, void (*closeFiles)()) {
   WriteLine();
   WritePlain("Hit any key to return to system");
   PresentScreen();  // the reason is on the screen during the pause, not after it
-  PauseTerminal(500);
-  WaitNewKey();
+  WaitNewKey(500);
   WriteLine();
 }
 

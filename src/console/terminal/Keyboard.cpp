@@ -159,13 +159,24 @@ std::string WaitKey() {
   }
 }
 
-std::string WaitNewKey() {
-  breakIsKey = true;
-  DiscardKeys();
-  waiting.clear();  // a break among what was typed so far goes with the rest
-  std::string key = WaitKey();
-  breakIsKey = false;
-  return key;
+std::string WaitNewKey(int pauseMs) {
+  // Off again however the wait ends (the tests' terminal throws at its end).
+  struct BreakAsKey {
+    BreakAsKey() { breakIsKey = true; }
+    ~BreakAsKey() { breakIsKey = false; }
+    BreakAsKey(const BreakAsKey&) = delete;
+    BreakAsKey& operator=(const BreakAsKey&) = delete;
+  } asKey;
+  const long long end = TerminalClockMs() + pauseMs;
+  bool broke = false;
+  for (;;) {
+    DiscardKeys();
+    broke = std::find(waiting.begin(), waiting.end(), BreakKey) != waiting.end();
+    waiting.clear();
+    const long long left = end - TerminalClockMs();
+    if (broke || left <= 0 || !PauseTerminal(static_cast<int>(left))) break;
+  }
+  return broke ? std::string(BreakKey) : WaitKey();
 }
 
 }  // namespace gl

@@ -46,9 +46,11 @@ void DiscardKeysBeforeScreen();
 // wait on any key and show nothing that changes meanwhile.
 std::string PollUntilKey();
 std::string WaitKey();  // presents the screen, then blocks until a key arrives
-// The stop's key wait: discards the keys typed so far, then waits. Ctrl+C is
-// a key there as any other, so that the stop ends as always after it, with
-// its status and its screen printed back.
-std::string WaitNewKey();
+// The stop's key wait: discards the keys typed so far and during the first
+// pauseMs, then waits. Ctrl+C is a key there as any other, so that the stop
+// ends as always after it, with its status and its screen printed back; but
+// unlike the others it is never discarded: typed during the pause, or just
+// before the wait began, it ends the wait at once.
+std::string WaitNewKey(int pauseMs = 0);
 
 }  // namespace gl

@@ -44,8 +44,9 @@ void SetTerminalWake(int (*descriptor)());
 // Milliseconds of a steady clock, for how long the input waits lasted.
 long long TerminalClockMs();
 
-// Sleeps for a short while (the pause before the stop's key wait).
-void PauseTerminal(int milliseconds);
+// Waits for a short while or until input comes, which it leaves to be read;
+// returns whether input came (the pause before the stop's key wait).
+bool PauseTerminal(int milliseconds);
 
 // Hands the terminal to another program (cursor shown at the writing position,
 // line mode and echo back, still the alternate screen) and takes it back

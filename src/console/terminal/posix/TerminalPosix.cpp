@@ -427,9 +427,14 @@ long long TerminalClockMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void PauseTerminal(int milliseconds) {
-  timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+bool PauseTerminal(int milliseconds) {
+  const long long end = TerminalClockMs() + milliseconds;
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int wait = static_cast<int>(std::max(0LL, end - TerminalClockMs()));
+    const int ready = ::poll(&input, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
   }
 }
 

@@ -330,7 +330,12 @@ void SetTerminalWake(int (*)()) {}
 
 long long TerminalClockMs() { return static_cast<long long>(GetTickCount64()); }
 
-void PauseTerminal(int milliseconds) { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+// The break's event counts as input: the break itself waits in breakPending.
+bool PauseTerminal(int milliseconds) {
+  const HANDLE waited[] = {input, breakWake};
+  return WaitForMultipleObjects(2, waited, FALSE, static_cast<DWORD>(std::max(milliseconds, 0))) !=
+         WAIT_TIMEOUT;
+}
 
 void SuspendTerminal() {
   PresentScreen();
