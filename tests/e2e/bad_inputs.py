@@ -822,6 +822,70 @@ class StandardOutputTest(unittest.TestCase):
                                          "standard error")
 
 
+def on_a_terminal(arguments, cwd, env):
+    """Runs the program with standard output a terminal of its own; returns
+    the exit status and what it wrote there."""
+    master, slave = os.openpty()
+    try:
+        program = subprocess.Popen([config.binary] + arguments, cwd=cwd, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=slave, stderr=subprocess.DEVNULL)
+        os.close(slave)
+        slave = None
+        out = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # EIO: the program has closed the terminal
+                break
+            if not chunk:
+                break
+            out += chunk
+        return program.wait(timeout=30), out
+    finally:
+        os.close(master)
+        if slave is not None:
+            os.close(slave)
+
+
+def has_terminfo(name):
+    return any(Path(d, name[0], name).is_file()
+               for d in ("/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"))
+
+
+# TERM (None: unset), NO_COLOR (None: unset), and whether the plan comes in colour.
+PREVIEW_COLOURS = [
+    ("xterm-256color", None, True),
+    ("dumb", None, False),
+    ("vt100", None, False),
+    (None, None, False),
+    ("xterm-256color", "1", False),
+    ("xterm-256color", "", True),  # set but empty: no wish
+]
+
+
+class PreviewColourTest(unittest.TestCase):
+    def test_the_plan_is_in_colour_only_where_the_terminal_has_colours_and_no_color_is_unset(self):
+        with tempfile.TemporaryDirectory(prefix="gle2e-") as folder:
+            rooms, links = mapwriter.rooms_in_a_row(3)
+            Path(folder, "ROOMS.MAP").write_bytes(mapwriter.write_map(rooms, links=links))
+            for term, no_color, colours in PREVIEW_COLOURS:
+                with self.subTest(TERM=term, NO_COLOR=no_color):
+                    if term and not has_terminfo(term):
+                        self.skipTest(f"no terminfo entry for {term} here")
+                    env = {"PATH": "/usr/bin:/bin", "HOME": folder, "LANG": "C.UTF-8"}
+                    if term is not None:
+                        env["TERM"] = term
+                    if no_color is not None:
+                        env["NO_COLOR"] = no_color
+                    status, out = on_a_terminal(["--preview", "ROOMS.MAP", "--size", "30x8"],
+                                                folder, env)
+                    self.assertEqual(status, 0, "exit status")
+                    text = out.decode("utf-8", "replace")
+                    self.assertTrue(any("\u2800" <= c <= "\u28ff" for c in text),
+                                    f"the plan in braille: {text[:80]!r}")
+                    self.assertEqual("\x1b[" in text, colours, f"colour codes: {text[:80]!r}")
+
+
 # How blood is broken so that the host will not run it: where it stands (on
 # PATH, or in the game directory beside a DOS BLOOD.EXE that must not run in
 # its place), its text and mode, the reason the browser gives, and the start

@@ -66,28 +66,32 @@ TEST(TerminalTypeTest, BytesThatAreNoEntryAreNotRead) {
   EXPECT_FALSE(ReadTerminfo(entry.substr(0, 40)));  // cut short
 }
 
-TEST(TerminalTypeTest, WhichTerminalsAreRefused) {
+// Which terminals the browser refuses, and which take the colour codes of
+// the plan on the command line.
+TEST(TerminalTypeTest, WhichTerminalsAreRefusedAndWhichShowColours) {
   struct Case {
     const char* term;
     std::optional<std::string> entry;
     bool refused;
+    bool colours;
   };
   const Case cases[] = {
-      {nullptr, std::nullopt, true},
-      {"", std::nullopt, true},
-      {"dumb", std::nullopt, true},
-      {"unknown-here", std::nullopt, false},   // taken as ANSI
-      {"odd", std::string("garbage"), false},  // an entry that cannot be read: the same
-      {"colour", Entry(8, true), false},
-      {"mono", Entry(-1, true), true},
-      {"four", Entry(4, true), true},
-      {"nocup", Entry(256, false), true},
+      {nullptr, std::nullopt, true, false},
+      {"", std::nullopt, true, false},
+      {"dumb", std::nullopt, true, false},
+      {"unknown-here", std::nullopt, false, true},   // taken as ANSI
+      {"odd", std::string("garbage"), false, true},  // an entry that cannot be read: the same
+      {"colour", Entry(8, true), false, true},
+      {"mono", Entry(-1, true), true, false},
+      {"four", Entry(4, true), true, false},
+      {"nocup", Entry(256, false), true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term ? c.term : "(unset)");
     const std::string why = TerminalTypeRefusal(c.term, c.entry);
     EXPECT_EQ(!why.empty(), c.refused) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
+    EXPECT_EQ(TerminalShowsColours(c.term, c.entry), c.colours);
   }
 }
 
@@ -108,6 +112,7 @@ TEST(TerminalTypeTest, TheSystemsOwnEntries) {
     SCOPED_TRACE(c.path);
     EXPECT_TRUE(ReadTerminfo(bytes.str()));
     EXPECT_EQ(!TerminalTypeRefusal("entry", bytes.str()).empty(), c.refused);
+    EXPECT_EQ(TerminalShowsColours("entry", bytes.str()), !c.refused);
   }
 }
 

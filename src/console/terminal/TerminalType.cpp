@@ -72,4 +72,13 @@ std::string TerminalTypeRefusal(const char* term, const std::optional<std::strin
   return "";
 }
 
+bool TerminalShowsColours(const char* term, const std::optional<std::string>& entry) {
+  if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") return false;
+  if (!entry) return true;
+  const std::optional<TerminalAbilities> abilities = ReadTerminfo(*entry);
+  return !abilities || abilities->colours >= 8;
+}
+
+bool NoColourAsked(const char* noColor) { return noColor != nullptr && *noColor != '\0'; }
+
 }  // namespace gl

@@ -22,4 +22,12 @@ std::optional<TerminalAbilities> ReadTerminfo(std::string_view entry);
 // does not describe is taken as ANSI, as every usual one is.
 std::string TerminalTypeRefusal(const char* term, const std::optional<std::string>& entry);
 
+// Whether text for the terminal named by TERM may hold colour codes (the
+// plan on the command line): not where TERM is unset or dumb, nor where its
+// entry has fewer than 8 colours; the browser's ANSI rule otherwise.
+bool TerminalShowsColours(const char* term, const std::optional<std::string>& entry);
+
+// Whether the user asked for no colour: NO_COLOR set, to anything but "".
+bool NoColourAsked(const char* noColor);
+
 }  // namespace gl

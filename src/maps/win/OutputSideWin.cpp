@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "console/terminal/TerminalType.h"
 #include "console/terminal/win/ConsoleFont.h"
 #include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
@@ -19,12 +20,14 @@ OutputSide QueryOutputSide() {
   OutputSide side;
   int columns = 0, rows = 0;
   // The console shows braille when its output code page is UTF-8 and its
-  // font has it, and colours when it already takes escape codes: the
-  // program leaves the user's console modes as they are.
+  // font has it, and colours when it already takes escape codes (and
+  // NO_COLOR is not set): the program leaves the user's console modes as
+  // they are.
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   side.terminal = _isatty(_fileno(stdout)) != 0 && GetConsoleMode(output, &mode);
-  side.colours = side.terminal && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  side.colours = side.terminal && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 &&
+                 !NoColourAsked(std::getenv("NO_COLOR"));
   side.utf8 = GetConsoleOutputCP() == CP_UTF8 && ConsoleShowsBraille(output);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(output, &info)) {
