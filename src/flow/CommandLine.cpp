@@ -1,5 +1,5 @@
-// The usage text stands here once: --help prints it, and its first line is
-// what a wrong argument gets on standard error.
+// The usage text stands here once: --help prints it, and its first lines,
+// the program's forms, are what a wrong argument gets on standard error.
 #include "flow/CommandLine.h"
 
 #include <string>
@@ -11,8 +11,12 @@ namespace gl {
 
 namespace {
 
-constexpr std::string_view UsageLine =
-    "usage: gravelantern [--help|--version|--info [--json] FILE...|--preview FILE]\n";
+// Every option, in the form it is used; one form a line.
+constexpr std::string_view Usage =
+    "usage: gravelantern\n"
+    "       gravelantern --info [--json] FILE...\n"
+    "       gravelantern --preview FILE [--size COLUMNSxROWS]\n"
+    "       gravelantern --help | --version\n";
 
 constexpr std::string_view Help =
     "Map browser and launcher for Blood: lists the *.MAP files of the current\n"
@@ -59,16 +63,18 @@ constexpr std::string_view Help =
 CommandLineAnswer AnswerCommandLine(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return {};
   if (arguments.size() == 1 && arguments[0] == "--help") {
-    return {false, 0, std::string(UsageLine) + std::string(Help), ""};
+    return {false, 0, std::string(Usage) + "\n" + std::string(Help), ""};
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
     return {false, 0, "GRAVELANTERN " + std::string(VersionText) + "\n", ""};
   }
   if (IsMapCommand(arguments)) {
     const MapCommandAnswer map = AnswerMapCommand(arguments, QueryOutputSide());
-    if (map.status != 2) return {false, map.status, map.out, map.err};
+    // A wrong use says what was wrong, then how it is used.
+    if (map.status == 2) return {false, 2, "", map.err + std::string(Usage)};
+    return {false, map.status, map.out, map.err};
   }
-  return {false, 2, "", std::string(UsageLine)};
+  return {false, 2, "", std::string(Usage)};
 }
 
 }  // namespace gl

@@ -34,6 +34,16 @@ std::string Unreadable(std::string_view file, const std::string& why) {
   return std::string(ProgramName) + ": " + Printable(file) + ": " + why + "\n";
 }
 
+// A wrong use: status 2 and what was wrong, on a line that the caller
+// follows with the usage.
+MapCommandAnswer WrongUse(std::string_view what) {
+  return {2, "", std::string(ProgramName) + ": " + std::string(what) + "\n"};
+}
+
+std::string SizeForm() {
+  return "COLUMNSxROWS, two numbers from 1 to " + std::to_string(PlanSideLimit) + " such as 80x24";
+}
+
 bool ReadNamed(std::string_view file, std::string& bytes, std::string& err) {
   const SmallFileRead read = ReadSmallFile(ArgumentName(file), bytes);
   if (read.read) return true;
@@ -45,7 +55,7 @@ MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
   MapCommandAnswer answer;
   const bool json = !arguments.empty() && arguments[0] == "--json";
   const std::size_t first = json ? 1 : 0;
-  if (arguments.size() <= first) return {2, "", ""};
+  if (arguments.size() <= first) return WrongUse("--info needs a FILE");
   std::string bytes, name;
   FolderListings folders;
   for (std::size_t i = first; i < arguments.size(); ++i) {
@@ -70,21 +80,23 @@ MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
 }
 
 MapCommandAnswer Preview(const std::vector<std::string_view>& arguments, const OutputSide& side) {
-  MapCommandAnswer usage{2, "", ""};
   std::string_view file;
   bool haveFile = false;
   int columns = side.columns, rows = side.rows;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == "--size") {
-      if (++i == arguments.size() || !ParseBoxSize(arguments[i], columns, rows)) return usage;
+      if (++i == arguments.size()) return WrongUse("--size needs " + SizeForm());
+      if (!ParseBoxSize(arguments[i], columns, rows)) {
+        return WrongUse("--size " + Printable(arguments[i]) + ": not " + SizeForm());
+      }
     } else if (haveFile) {
-      return usage;
+      return WrongUse("--preview takes one FILE, and " + Printable(arguments[i]) + " is a second");
     } else {
       file = arguments[i];
       haveFile = true;
     }
   }
-  if (!haveFile) return usage;
+  if (!haveFile) return WrongUse("--preview needs a FILE");
 
   MapCommandAnswer answer;
   std::string bytes;

@@ -622,6 +622,9 @@ ARGUMENTS = [
     (["-h"], 2, "", "usage: gravelantern"),
     (["ARENA.MAP"], 2, "", "usage: gravelantern"),
     (["--help", "--version"], 2, "", "usage: gravelantern"),
+    (["--preview", "ARENA.MAP", "--size", "80"], 2, "",
+     "gravelantern: --size 80: not COLUMNSxROWS, two numbers from 1 to 1000 such as 80x24\n"
+     "usage: gravelantern"),
 ]
 
 
@@ -641,8 +644,11 @@ class ArgumentTest(TmuxCase):
                     self.assertEqual(stderr, "", "standard error")
                 else:
                     self.assertEqual(stdout, "", "standard output")
-                    self.assertTrue(stderr.startswith(err) and stderr.count("\n") == 1,
-                                    f"one usage line on standard error: {stderr!r}")
+                    usage = stderr[stderr.index("usage: "):].splitlines()
+                    self.assertTrue(stderr.startswith(err) and len(usage) > 1
+                                    and all(line.startswith("       gravelantern")
+                                            for line in usage[1:]),
+                                    f"the usage on standard error: {stderr!r}")
                 self.assertEqual(t.listing(), before, "files in the game directory")
 
 

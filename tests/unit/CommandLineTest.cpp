@@ -1,5 +1,5 @@
 // The arguments: none runs the browser, --help and --version answer on
-// standard output with status 0, anything else is one usage line and 2.
+// standard output with status 0, anything else is the usage and 2.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +11,10 @@ namespace gl {
 
 namespace {
 
-std::size_t Lines(const std::string& text) {
-  std::size_t n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
+// The usage: the lines of the help up to its first empty one.
+std::string Usage() {
+  const std::string help = AnswerCommandLine({"--help"}).out;
+  return help.substr(0, help.find("\n\n") + 1);
 }
 
 TEST(CommandLineTest, NoArgumentsRunsTheBrowser) {
@@ -48,7 +48,7 @@ TEST(CommandLineTest, VersionIsOneLine) {
   EXPECT_EQ(answer.err, "");
 }
 
-TEST(CommandLineTest, AnythingElseIsOneUsageLineOnStandardErrorAndStatus2) {
+TEST(CommandLineTest, AnythingElseIsTheUsageOnStandardErrorAndStatus2) {
   const std::vector<std::vector<std::string_view>> wrong = {
       {"-h"}, {"--help", "x"}, {"--version", "--help"}, {"ARENA.MAP"}, {""}, {"--HELP"}, {"-"}};
   for (const auto& arguments : wrong) {
@@ -57,9 +57,28 @@ TEST(CommandLineTest, AnythingElseIsOneUsageLineOnStandardErrorAndStatus2) {
     EXPECT_FALSE(answer.run);
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(Lines(answer.err), 1u);
-    EXPECT_EQ(answer.err.rfind("usage: gravelantern", 0), 0u);
+    EXPECT_EQ(answer.err, Usage());
   }
+}
+
+// Every option that the help explains has its place in the usage.
+TEST(CommandLineTest, TheUsageNamesEveryOptionOfTheHelp) {
+  const std::string help = AnswerCommandLine({"--help"}).out;
+  const std::string usage = Usage();
+  EXPECT_EQ(usage.rfind("usage: gravelantern\n", 0), 0u);
+  int options = 0;
+  for (std::size_t p = help.find("\n  --"); p != std::string::npos;
+       p = help.find("\n  --", p + 1)) {
+    const std::size_t start = p + 3;
+    const std::string line = help.substr(start, help.find('\n', start) - start);
+    for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+      const std::string option = line.substr(at, line.find_first_of(" ]", at) - at);
+      SCOPED_TRACE(option);
+      ++options;
+      EXPECT_NE(usage.find(option), std::string::npos);
+    }
+  }
+  EXPECT_GE(options, 5);  // --help, --version, --info, --preview, --size
 }
 
 }  // namespace

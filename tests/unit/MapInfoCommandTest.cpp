@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -164,28 +165,32 @@ TEST_F(MapInfoCommandTest, AFifoNamedAsTheMapIsUnreadableAtOnce) {
 #endif
 }
 
-TEST(MapInfoCommandLineTest, WrongUseIsOneUsageLineAndStatus2) {
-  const std::vector<std::vector<std::string_view>> wrong = {
-      {"--info"},
-      {"--preview"},
-      {"--preview", "A.MAP", "B.MAP"},
-      {"--preview", "A.MAP", "--size"},
-      {"--preview", "A.MAP", "--size", "80"},
-      {"--preview", "A.MAP", "--size", "0x24"},
-      {"--preview", "A.MAP", "--size", "80x"},
-      {"--preview", "A.MAP", "--size", "1001x24"},
-      {"--preview", "A.MAP", "--size", "80X24"},
-      {"--preview", "A.MAP", "--size", "-8x24"},
-      {"--preview", "A.MAP", "--size", "80x24x2"},
+// A wrong use: a line that says what was wrong, then the usage, status 2.
+TEST(MapInfoCommandLineTest, WrongUseSaysWhatWasWrongThenTheUsage) {
+  const std::string size = "COLUMNSxROWS, two numbers from 1 to 1000 such as 80x24";
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> wrong = {
+      {{"--info"}, "--info needs a FILE"},
+      {{"--preview"}, "--preview needs a FILE"},
+      {{"--preview", "--size", "8x2"}, "--preview needs a FILE"},
+      {{"--preview", "A.MAP", "B.MAP"}, "--preview takes one FILE, and B.MAP is a second"},
+      {{"--preview", "A.MAP", "--size"}, "--size needs " + size},
+      {{"--preview", "A.MAP", "--size", "80"}, "--size 80: not " + size},
+      {{"--preview", "A.MAP", "--size", "0x24"}, "--size 0x24: not " + size},
+      {{"--preview", "A.MAP", "--size", "80x"}, "--size 80x: not " + size},
+      {{"--preview", "A.MAP", "--size", "1001x24"}, "--size 1001x24: not " + size},
+      {{"--preview", "A.MAP", "--size", "80X24"}, "--size 80X24: not " + size},
+      {{"--preview", "A.MAP", "--size", "-8x24"}, "--size -8x24: not " + size},
+      {{"--preview", "A.MAP", "--size", "80x24x2"}, "--size 80x24x2: not " + size},
+      {{"--preview", "A.MAP", "--size", "8\x1b[2Jx2"}, "--size 8?[2Jx2: not " + size},
   };
-  for (const auto& arguments : wrong) {
-    SCOPED_TRACE(arguments.size() > 1 ? std::string(arguments.back()) : "");
+  const std::string usage = AnswerCommandLine({"-h"}).err;
+  for (const auto& [arguments, what] : wrong) {
+    SCOPED_TRACE(what);
     const CommandLineAnswer answer = AnswerCommandLine(arguments);
     EXPECT_FALSE(answer.run);
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(answer.err.rfind("usage: gravelantern", 0), 0u);
-    EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1);
+    EXPECT_EQ(answer.err, "gravelantern: " + what + "\n" + usage);
   }
 }
 
