@@ -7,6 +7,7 @@
 #include "browser/MapCells.h"
 #include "browser/PageColours.h"
 #include "browser/PageView.h"
+#include "console/FileText.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
@@ -18,21 +19,21 @@ constexpr int PlanTop = 3, PlanLeft = 2, PlanRows = 21, PlanColumns = 48;
 constexpr FactColumn Facts{3, 23, 52, ScreenColumns, 9, true};
 constexpr int KeysRow = 25;
 
-// Texts from the files reach the cells, where control bytes would act as
-// line ends and the like: each is shown as "?".
-std::string Shown(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return out;
-}
-
+// Texts from the files reach the cells by the one rule for such texts:
+// control characters, which would act as line ends and the like, show as
+// "?", and UTF-8 as its characters where the cells can show them.
 void WriteAt(int row, int column, Colours colours, std::string_view text) {
   Locate(row, column);
   SetColor(colours);
-  Write(Shown(text, static_cast<std::size_t>(ScreenColumns - column + 1)));
+  std::u32string characters = FileTextCharacters(text);
+  characters.resize(std::min(characters.size(), std::size_t(ScreenColumns - column + 1)));
+  std::string bytes;
+  for (char32_t c : characters) bytes.push_back(CellFor(c).byte);
+  Write(bytes);
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    const char32_t glyph = CellFor(characters[k]).glyph;
+    if (glyph != 0) SetGlyph(row, column + static_cast<int>(k), glyph);
+  }
 }
 
 void DrawPagePlan(const MapReading& reading, PlanStyle style) {
@@ -92,7 +93,8 @@ void DrawMapPage(const ShownMap& map, PlanStyle style) {
   if (!map.summary.title.title.empty()) header += " - " + map.summary.title.title;
   Locate(1, 1);
   SetColor(HeaderColours);
-  Write(PadToLine(Shown(header, ScreenColumns)));
+  Write(PadToLine(""));
+  WriteAt(1, 1, HeaderColours, header);
   DrawPagePlan(map.summary.reading, style);
   LayFactRows(FactRows(map.summary), Facts, WriteAt);
   DrawKeys(!map.summary.otherEpisodeFile.empty());

@@ -5,33 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/FileText.h"
+
 namespace gl {
 
 namespace {
 
 constexpr std::string_view ProgramName = "gravelantern";
 
-// Texts from map files and names from the directory reach a terminal:
-// control characters (C0, DEL and C1 in UTF-8) are shown as "?" so none can
-// act as a terminal command.
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out.push_back('?');
-      ++i;
-    } else {
-      out.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
-    }
-  }
-  return out;
-}
-
 std::string Unreadable(std::string_view file, const std::string& why) {
-  return std::string(ProgramName) + ": " + Printable(file) + ": " + why + "\n";
+  return std::string(ProgramName) + ": " + FileTextUtf8(file) + ": " + why + "\n";
 }
 
 // A wrong use: status 2 and what was wrong, on a line that the caller
@@ -87,10 +70,11 @@ MapCommandAnswer Preview(const std::vector<std::string_view>& arguments, const O
     if (arguments[i] == "--size") {
       if (++i == arguments.size()) return WrongUse("--size needs " + SizeForm());
       if (!ParseBoxSize(arguments[i], columns, rows)) {
-        return WrongUse("--size " + Printable(arguments[i]) + ": not " + SizeForm());
+        return WrongUse("--size " + FileTextUtf8(arguments[i]) + ": not " + SizeForm());
       }
     } else if (haveFile) {
-      return WrongUse("--preview takes one FILE, and " + Printable(arguments[i]) + " is a second");
+      return WrongUse("--preview takes one FILE, and " + FileTextUtf8(arguments[i]) +
+                      " is a second");
     } else {
       file = arguments[i];
       haveFile = true;
@@ -137,6 +121,8 @@ MapCommandAnswer AnswerMapCommand(const std::vector<std::string_view>& arguments
   return Preview(arguments, side);
 }
 
+// Texts from map files and names from the directory reach a terminal by the
+// one rule for such texts: no control character can act as a command.
 std::string InfoBlock(std::string_view file, const std::vector<FactRow>& rows) {
   std::string out;
   for (const FactRow& row : rows) {
@@ -145,16 +131,16 @@ std::string InfoBlock(std::string_view file, const std::vector<FactRow>& rows) {
       // The parts of a group go on its line: "Kills: 2 2 1 1 1".
       if (!out.empty() && out.back() == '\n') out.pop_back();
       out.push_back(' ');
-      out.append(Printable(value)).push_back('\n');
+      out.append(FileTextUtf8(value)).push_back('\n');
       continue;
     }
     if (row.label.empty()) {
       if (!out.empty()) out.pop_back();
-      out.append(", ").append(Printable(value)).push_back('\n');
+      out.append(", ").append(FileTextUtf8(value)).push_back('\n');
       continue;
     }
     out.append(row.label).append(":");
-    if (!value.empty()) out.append(" ").append(Printable(value));
+    if (!value.empty()) out.append(" ").append(FileTextUtf8(value));
     out.push_back('\n');
   }
   return out;

@@ -115,6 +115,15 @@ TEST_F(MapInfoCommandTest, TextsFromTheFilesCannotReachTheTerminalAsCommands) {
   const std::string out = AnswerMapCommand({"--info", "ARENA.MAP"}, {}).out;
   EXPECT_NE(out.find("Title: ?]0;owned? Pit\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Author: A?2J\n"), std::string::npos) << out;
+
+  // Raw C1 bytes (CSI, OSC, ST) are code page 437 letters; UTF-8 stays.
+  WriteFile("ARENA.DEF",
+            "Title=\x9b"
+            "2J\x9d"
+            "0;x\x9c\nAuthor=J\xc3\xb6rg\n");
+  const std::string raw = AnswerMapCommand({"--info", "ARENA.MAP"}, {}).out;
+  EXPECT_NE(raw.find("Title: \u00a22J\u00a50;x\u00a3\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("Author: J\u00f6rg\n"), std::string::npos) << raw;
 }
 
 TEST_F(MapInfoCommandTest, PreviewDrawsTheBoxInTheLocalesStyle) {

@@ -3,6 +3,8 @@
 // the shown map, and back to the grid on any other key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,26 @@ TEST_F(MapPageTest, ADamagedMapNamesItsDamageAndIsStillLaunched) {
     EXPECT_EQ(Pass(), PassEnd::Redraw);
     EXPECT_EQ(StartedPrograms.size(), 1u);
   }
+}
+
+// Titles and file names that are UTF-8 show as their characters: a code page
+// 437 byte where the code page has them, else a glyph of the cell.
+TEST_F(MapPageTest, UTF8TitlesAndNamesShowAsTheirCharacters) {
+  LoadRealMaps(1);
+  WriteFile("MAP0001.DEF",
+            "Title=\xc3\x9c"
+            "ber \xc4\x80\xe6\x97\xa5\x9b\n");
+  // Named from UTF-8 on every host: Windows reads a narrow name in its ANSI code page.
+  std::ofstream(std::filesystem::path(u8"\u00e4.ini"), std::ios::binary)
+      << "[Episode1]\nMap1=MAP0001\n";
+  Place(0, 0, 0);
+  RedrawPage();
+  OpenAndLeaveOpen({"i"});
+  EXPECT_EQ(RowText(1), Padded("  MAP0001.MAP - \x9a"
+                               "ber ??\x9b"));
+  EXPECT_EQ(GlyphAt(1, 22), U'\u0100');
+  EXPECT_EQ(GlyphAt(1, 23), 0u);  // a wide character stays "?"
+  EXPECT_NE(FactRow("in \x84.ini"), 0);
 }
 
 // The panel right of the grid on a wide terminal: the map under the cursor

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "console/FileText.h"
+
 namespace gl {
 
 SideArea Side;
@@ -26,9 +28,9 @@ void PutSideCell(int row, int column, std::uint8_t attribute, std::uint8_t chara
 }
 
 void PutSideText(int row, int column, std::uint8_t attribute, std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    PutSideCell(row, column++, attribute, byte < 0x20 || byte == 0x7F ? '?' : byte);
+  for (char32_t c : FileTextCharacters(text)) {
+    const CellCharacter cell = CellFor(c);
+    PutSideCell(row, column++, attribute, static_cast<std::uint8_t>(cell.byte), cell.glyph);
   }
 }
 

@@ -27,7 +27,8 @@ extern SideArea Side;
 // Every cell blank in the attribute.
 void ClearSideArea(std::uint8_t attribute);
 // The text from row 1..25, column 1..SideColumns of the area, cut at its
-// edge; control bytes show as "?".
+// edge; shown by the rule for texts from files (console/FileText.h), so
+// control characters show as "?".
 void PutSideText(int row, int column, std::uint8_t attribute, std::string_view text);
 // One cell, its character byte and a glyph beyond code page 437 (0: none).
 void PutSideCell(int row, int column, std::uint8_t attribute, std::uint8_t character,
