@@ -417,8 +417,10 @@ class StoppedGameTest(TmuxCase):
                 t.expect_restored()
                 t.shell("fg")
                 t.wait_until(lambda: not stopped(child) and not stopped(pid), "both to go on")
-                self.assertTrue(t.alternate_screen(), "the alternate screen for the game again")
-                self.assertEqual(t.cursor()[0], 1, "the cursor shown for the game")
+                # Both run again at SIGCONT; the browser then takes the
+                # terminal back and hands it on to the game a moment later.
+                t.wait_until(t.alternate_screen, "the alternate screen for the game again")
+                t.wait_until(lambda: t.cursor()[0] == 1, "the cursor shown for the game")
                 # The cursor goes out before the modes are the game's again:
                 # a line typed in between may go to the modes' change.
                 time.sleep(0.5)
