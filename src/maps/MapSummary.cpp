@@ -3,8 +3,11 @@
 #include "maps/MapSummary.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unordered_set>
 
 #include "console/AsciiText.h"
+#include "maps/EpisodeFiles.h"
 
 namespace gl {
 
@@ -23,14 +26,48 @@ bool SameStem(std::string_view a, std::string_view b) {
   return UpperCase(Stem(a)) == UpperCase(Stem(b));
 }
 
+// Whether the map an episode file names is there, as the games look for it:
+// in the folder in any case, or in a sub-folder of it.
+class MapsThere {
+ public:
+  explicit MapsThere(const MapSource& source) : source_(source) {}
+
+  bool operator()(const std::string& path) {
+    if (path.find('/') != std::string::npos) {
+      const std::string folder = source_.folder.empty() ? std::string(".") : source_.folder;
+      std::filesystem::path found;
+      return FindInAnyCase(std::filesystem::path(std::u8string(folder.begin(), folder.end())), path,
+                           found);
+    }
+    if (names_.empty()) {
+      for (const std::string& name : *source_.names) names_.insert(UpperCase(name));
+    }
+    return names_.count(UpperCase(path)) > 0;
+  }
+
+ private:
+  const MapSource& source_;
+  std::unordered_set<std::string> names_;
+};
+
+void AddFaults(std::vector<std::string>& faults, std::vector<std::string> more) {
+  for (std::string& fault : more) {
+    if (std::find(faults.begin(), faults.end(), fault) == faults.end()) {
+      faults.push_back(std::move(fault));
+    }
+  }
+}
+
 // Every episode file of the folder that lists the map; each of the title and
 // the author from the map's own episode file, else from the files that list
-// it, else from its .DEF.
+// it, else from its .DEF. The own file and those that list the map are
+// checked as a game would take them.
 void ReadSurroundings(const MapSource& source, MapSummary& summary) {
   if (source.names == nullptr) return;
   std::string text;
   MapTitle own, fromDef;
   bool defRead = false, ownRead = false;
+  MapsThere there(source);
   for (const std::string& name : *source.names) {
     const bool ini = HasExtension(name, ".INI");
     const bool def = !ini && HasExtension(name, ".DEF");
@@ -46,15 +83,21 @@ void ReadSurroundings(const MapSource& source, MapSummary& summary) {
     if (UpperCase(name) == GeneratedEpisodeFile) continue;
     if (!ReadSmallFile(source.folder + name, text).read) continue;
     const EpisodeFile file = ReadEpisodeFile(text);
-    if (file.episodes.empty()) continue;  // a MODELS.INI or the like
     const bool isOwn = SameStem(name, summary.name);
+    // The own file is what P hands the game, an episode file or not.
+    if (isOwn && !ownRead) AddFaults(summary.episodeFaults, EpisodeFileFaults(file, name, there));
+    if (file.episodes.empty()) continue;  // a MODELS.INI or the like
     if (isOwn && !ownRead) {
       own = TitleFromEpisodeFile(text, summary.name);
       ownRead = true;
     }
-    for (EpisodeEntry& entry : EpisodesListing(file, name, summary.name)) {
+    const std::vector<EpisodeEntry> entries = EpisodesListing(file, name, summary.name);
+    if (!isOwn && !entries.empty()) {
+      AddFaults(summary.episodeFaults, EpisodeFileFaults(file, name, there));
+    }
+    for (const EpisodeEntry& entry : entries) {
       if (!isOwn && summary.otherEpisodeFile.empty()) summary.otherEpisodeFile = entry.file;
-      summary.episodes.push_back(std::move(entry));
+      summary.episodes.push_back(entry);
     }
   }
   summary.title = ChooseTitle(own, summary.episodes, fromDef);
@@ -208,12 +251,17 @@ std::vector<FactRow> FactRows(const MapSummary& summary) {
              ",\"map\":" + Number(e.map) + ",\"maps\":" + Number(e.maps) + "}"});
     rows.rows.push_back({"episodes", "", "in " + e.file, FactTone::Plain, false, ""});
   }
+  // The episode files' faults after the map's own: the game stops on either.
+  std::string faults;
+  for (const std::string& fault : summary.episodeFaults) faults += "; " + fault;
   if (!summary.file.read) {
-    rows.Add("check", "Check", "cannot be read: " + summary.file.why, FactTone::Fault);
-  } else if (f.fault.empty()) {
+    rows.Add("check", "Check", "cannot be read: " + summary.file.why + faults, FactTone::Fault);
+  } else if (f.fault.empty() && faults.empty()) {
     rows.Add("check", "Check", "ok", FactTone::Sound);
+  } else if (f.fault.empty()) {
+    rows.Add("check", "Check", "map ok" + faults, FactTone::Fault);
   } else {
-    rows.Add("check", "Check", "damaged: " + f.fault, FactTone::Fault);
+    rows.Add("check", "Check", "damaged: " + f.fault + faults, FactTone::Fault);
   }
   return std::move(rows.rows);
 }

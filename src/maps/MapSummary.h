@@ -23,6 +23,10 @@ struct MapSummary {
   // The first episode file that lists the map and is not its own NAME.INI
   // (which P hands the game); "" when there is none.
   std::string otherEpisodeFile;
+  // What would stop a game in those episode files and in the map's own:
+  // a missing section, a map that is not there ("Section [E1M3] expected
+  // in ZDAYS.INI").
+  std::vector<std::string> episodeFaults;
 };
 
 // What is read besides the map itself.

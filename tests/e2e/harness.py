@@ -626,7 +626,7 @@ def small_game(t, column=0, row=0, page=0, own_ini=True):
     """ARENA.MAP, castle.map (listed as CASTLE.MAP), NEWBOARD.MAP; ARENA.INI."""
     t.make_maps([("ARENA.MAP", 700), ("castle.map", 9300), ("NEWBOARD.MAP", 2100)])
     if own_ini:
-        t.write("ARENA.INI", b"[Episode1]\r\nTitle = Arena\r\nMap1 = ARENA.MAP\r\n")
+        t.write("ARENA.INI", b"[Episode1]\r\nTitle = Arena\r\nMap1 = ARENA.MAP\r\n[ARENA.MAP]\r\n")
     if column is not None:
         t.write_position(column, row, page)
     return ["ARENA.MAP", "CASTLE.MAP", "NEWBOARD.MAP"]

@@ -58,7 +58,8 @@ def map_game(t):
     broken[-1] ^= 0xFF
     t.write("D4.MAP", bytes(broken))
     t.write("CRYPTIC.INI", b"[Episode1]\r\nMap1 = A1.MAP\r\n"
-            b"[Episode2]\r\nMap1 = A1.MAP\r\nMap2 = B2.MAP\r\n")
+            b"[Episode2]\r\nMap1 = A1.MAP\r\nMap2 = B2.MAP\r\n"
+            b"[A1.MAP]\r\n[B2.MAP]\r\n")
     return ["A1.MAP", "B2.MAP", "C3.MAP", "D4.MAP"]
 
 

@@ -86,7 +86,9 @@ TEST_F(MapInfoCommandTest, InfoPrintsABlockPerFileAndTheWorstStatus) {
 TEST_F(MapInfoCommandTest, InfoAsJsonIsOneObjectPerFile) {
   WriteFile("ARENA.MAP", WriteMap(TwoRooms()));
   WriteFile("ARENA.INI", "[Episode1]\nMap1=ARENA\n[ARENA]\nTitle=The \"Arena\"\n");
-  WriteFile("BEP.INI", "[Episode1]\nMap1=X\n[Episode2]\nTitle=Crypts\nMap1=X\nMap2=ARENA\n");
+  WriteFile("BEP.INI",
+            "[Episode1]\nMap1=X\n[Episode2]\nTitle=Crypts\nMap1=X\nMap2=ARENA\n[X]\n[ARENA]\n");
+  WriteFile("X.MAP", "");
   WriteFile("CUT.MAP", WriteMap(TwoRooms()).substr(0, 200));
   const MapCommandAnswer answer =
       AnswerMapCommand({"--info", "--json", "ARENA.MAP", "NONE.MAP", "CUT.MAP"}, {});

@@ -294,6 +294,47 @@ TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePositio
   EXPECT_EQ(ReadFile("position.zok").substr(0, 9), "1\r\n0\r\n0\r\n");
 }
 
+// A map of many packs: every place when there is room, else the kills on
+// one row, else fewer places, but two, and how many more there are.
+TEST_F(MapPageTest, APlaceOfTheMapInEveryPackOrTwoAndHowManyMore) {
+  struct Case {
+    int packs;          // its own file and PACK2.INI ... each list the map
+    std::string title;  // of each pack's episode
+    bool killsByName;
+    int shown;
+    std::string more;
+  };
+  const std::vector<Case> cases = {
+      {1, "Pack", true, 1, ""},
+      {2, "Pack", false, 2, ""},
+      {4, "Pack", false, 4, ""},
+      {5, "Pack", false, 3, "and 2 more"},
+      {4, "The Longest Night of the Cultists", false, 2, "and 2 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.packs) + " " + c.title);
+    StartOver();
+    LoadRealMaps(2);
+    WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=The Crypt\nAuthor=Jo\n");
+    for (int p = 2; p <= c.packs; ++p) {
+      WriteFile("PACK" + std::to_string(p) + ".INI", "[Episode1]\nTitle=" + c.title +
+                                                         "\nMap1=MAP0001\nMap2=MAP0002\n" +
+                                                         "[MAP0001]\n[MAP0002]\n");
+    }
+    Place(1, 0, 0);
+    RedrawPage();
+    OpenAndLeaveOpen({"i"});
+    int shown = 0;
+    for (int row = 3; row <= 23; ++row) shown += Columns(row, 52, 59) == "Episode ";
+    EXPECT_EQ(shown, c.shown) << ScreenText();
+    EXPECT_EQ(FactRow("Still Kicking") != 0, c.killsByName);
+    EXPECT_EQ(FactRow("Kills    2 2 1 1 1") != 0, !c.killsByName);
+    // "and N more" under the last place shown, or nowhere.
+    EXPECT_EQ(FactRow(" more"), c.more.empty() ? 0 : FactRow(c.more));
+    EXPECT_NE(FactRow("Check    ok"), 0);
+  }
+}
+
 TEST_F(MapPageTest, EnterWithoutAnotherEpisodeFileOnlyGoesBack) {
   AddStandIns();
   LoadRealMaps(2);

@@ -95,6 +95,36 @@ TEST_F(MapSummaryTest, APackMapsTitleFromTheFilesThatListIt) {
   EXPECT_EQ(EpisodeText(summary.episodes[1]), "Zombie Days, map 2 of 3, in ZDAYS.INI");
 }
 
+// The episode files that list the map and its own, checked as the games
+// take them; their faults go with the map's own in the check.
+TEST_F(MapSummaryTest, TheCheckNamesWhatStopsTheGameInTheEpisodeFiles) {
+  std::filesystem::create_directory("Pack");
+  WriteFile("E1M1ZDF.MAP", WriteMap(TwoRooms()));
+  WriteFile("e1m1zd1.map", "x");
+  WriteFile("Pack/ZD3.MAP", "x");
+  WriteFile("ZDAYS.INI",
+            "[Episode1]\r\nMap1=E1M1ZD1\r\nMap2=E1M1ZDF\r\nMap3=PACK\\ZD3\r\nMap4=ZD4\r\n"
+            "[E1M1ZD1]\r\n[E1M1ZDF]\r\n[PACK\\ZD3]\r\n");
+  WriteFile("SOUND.INI", "[Episode1]\nMap1=E1M1ZDF\n[E1M1ZDF]\n");
+  WriteFile("OTHER.INI", "[Episode1]\nMap1=NONE\n");  // lists another map only
+  MapSummary summary = Summary("E1M1ZDF.MAP");
+  EXPECT_EQ(summary.episodeFaults,
+            (std::vector<std::string>{"Section [ZD4] expected in ZDAYS.INI",
+                                      "ZD4, named in ZDAYS.INI, is not there"}));
+  EXPECT_EQ(Value(FactRows(summary), "check"),
+            "map ok; Section [ZD4] expected in ZDAYS.INI; ZD4, named in ZDAYS.INI, is not there");
+
+  // The own file is what P hands the game, an episode file or not.
+  WriteFile("ZDAYS.INI", "[Episode1]\nMap1=E1M1ZDF\n[E1M1ZDF]\n");
+  WriteFile("E1M1ZDF.INI", "[E1M1ZDF]\nTitle=Not an episode file\n");
+  summary = Summary("E1M1ZDF.MAP");
+  EXPECT_EQ(summary.episodeFaults, (std::vector<std::string>{"no [Episode1] in E1M1ZDF.INI"}));
+  Remove("E1M1ZDF.INI");
+  summary = Summary("E1M1ZDF.MAP");
+  EXPECT_TRUE(summary.episodeFaults.empty());
+  EXPECT_EQ(Value(FactRows(summary), "check"), "ok");
+}
+
 TEST_F(MapSummaryTest, OnlySmallRegularFilesAreReadAndTheSizeIsTheOpenFiles) {
   struct Case {
     std::string name;
