@@ -255,15 +255,16 @@ void BM_BrowserKey(benchmark::State& state) {
 BENCHMARK(BM_BrowserKey)->ArgName("pages")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A large user map: 500 rooms of four walls in a grid, each sharing its
-// walls with its neighbours (2,000 walls), and 800 monsters with their
-// extra records; about 160 KB.
+// walls with its neighbours (2,000 walls), at five floor heights mixed so
+// that most walls between them step, and 800 monsters with their extra
+// records; about 160 KB.
 std::string LargeMap() {
   WrittenMap map;
   constexpr int Side = 25, Across = 20, Size = 512;
   auto wall = [](int room, int k) { return static_cast<std::int16_t>(room * 4 + k); };
   for (int room = 0; room < Side * Across; ++room) {
     const int x = room % Across * Size, y = room / Across * Size;
-    map.sectors.push_back({wall(room, 0), 4, true});
+    map.sectors.push_back({wall(room, 0), 4, true, -65536, -1024 * (room * 7 % 5), false});
     const int right = room % Across + 1 < Across ? room + 1 : -1;
     const int below = room + Across < Side * Across ? room + Across : -1;
     const int left = room % Across > 0 ? room - 1 : -1;
@@ -284,19 +285,26 @@ std::string LargeMap() {
 }
 
 // What the map page and the side panel do for the map under the cursor:
-// the facts read from the bytes in memory and the plan drawn into its box.
+// the facts read from the bytes in memory and the plan drawn into its box,
+// the page's at 80x25 or one of 200x60 (braille or plain, then the box).
 void BM_ReadAndDrawMap(benchmark::State& state) {
   const std::string bytes = LargeMap();
   const PlanStyle style = state.range(0) ? PlanStyle::Braille : PlanStyle::Ascii;
+  const bool large = state.range(1) != 0;
   for (auto _ : state) {
     const MapReading reading = ReadMap(bytes);
-    const MapPlan plan = DrawPlan(reading, 48, 23, style);
+    const MapPlan plan = DrawPlan(reading, large ? 196 : 48, large ? 57 : 23, style);
     benchmark::DoNotOptimize(plan.cells.data());
     if (!reading.facts.fault.empty()) state.SkipWithError(reading.facts.fault.c_str());
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ReadAndDrawMap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndDrawMap)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The side panel after a move: the next map's file found, read, checked and
 // drawn into the panel's cells, two maps taking turns.

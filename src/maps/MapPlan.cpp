@@ -49,16 +49,15 @@ struct Scale {
   int dotsX = 1, dotsY = 1;
   long lastX = 0, lastY = 0;
 
-  long DotX(double x) const { return std::clamp(std::lround((x - minX) * perUnit), 0L, lastX); }
-  long DotY(double y) const {
-    return std::clamp(std::lround((y - minY) * perUnit / dotHeight), 0L, lastY);
+  // The nearest dot, kept in the box (a rounding of one's own: the
+  // library's goes through a call for every point).
+  static long Nearest(double dot, long last) {
+    return static_cast<long>(std::floor(std::clamp(dot, 0.0, double(last)) + 0.5));
   }
-  // A cell's centre in map units, and the cell (a fraction) whose centre
-  // is at a map unit.
-  double CentreX(int column) const { return minX + (column * dotsX + (dotsX - 1) / 2.0) / perUnit; }
-  double CentreY(int row) const {
-    return minY + (row * dotsY + (dotsY - 1) / 2.0) * dotHeight / perUnit;
-  }
+  long DotX(double x) const { return Nearest((x - minX) * perUnit, lastX); }
+  long DotY(double y) const { return Nearest((y - minY) * perUnit / dotHeight, lastY); }
+  // The column and the row (fractions) at a map unit, a cell's centre at
+  // its whole number.
   double ColumnAt(double x) const { return ((x - minX) * perUnit - (dotsX - 1) / 2.0) / dotsX; }
   double RowAt(double y) const {
     return ((y - minY) * perUnit / dotHeight - (dotsY - 1) / 2.0) / dotsY;
@@ -69,7 +68,8 @@ struct Grid {
   MapPlan& plan;
   bool braille;
   int dotsX, dotsY;
-  std::vector<unsigned char> bits;                          // braille: the dots of each cell
+  int shiftX, shiftY;               // dots a cell as powers of two: no division a dot
+  std::vector<unsigned char> bits;  // braille: the dots of each cell
   std::vector<std::array<std::uint16_t, Directions>> ways;  // plain: each direction's weight
 
   void Use(int column, int row) {
@@ -78,14 +78,14 @@ struct Grid {
   }
 
   void Plot(long x, long y, PlanMark mark, Direction direction) {
-    const int column = static_cast<int>(x / dotsX), row = static_cast<int>(y / dotsY);
+    const int column = static_cast<int>(x >> shiftX), row = static_cast<int>(y >> shiftY);
     if (x < 0 || y < 0 || column >= plan.columns || row >= plan.rows) return;
     const std::size_t at = std::size_t(row) * plan.columns + column;
     PlanCell& cell = plan.cells[at];
     Use(column, row);
     cell.mark = std::max(cell.mark, mark);
     if (braille) {
-      bits[at] |= BrailleBits[y % dotsY][x % dotsX];
+      bits[at] |= BrailleBits[y & (dotsY - 1)][x & (dotsX - 1)];
     } else {
       std::uint16_t& weight = ways[at][direction];
       weight =
@@ -183,8 +183,13 @@ void FillRooms(MapPlan& plan, const MapReading& reading, const std::vector<Run>&
   const std::vector<unsigned char> levels = FloorLevels(reading.sectors);
   const std::vector<MapWall>& walls = reading.walls;
   std::vector<unsigned char> centred(plan.cells.size(), 0);
+  // A room's walls that are not level, in cells (fractions): from row
+  // `top` at column `x` to row `bottom`, `slope` columns a row.
+  struct Edge {
+    double top, bottom, x, slope;
+  };
+  std::vector<Edge> edges;
   std::vector<double> crossings;
-  const double cellHeight = scale.CentreY(1) - scale.CentreY(0);
   // Doubles cut to a range before they become cells.
   auto cell = [](double at, int low, int high) {
     return static_cast<int>(std::clamp(at, double(low), double(high)));
@@ -192,31 +197,33 @@ void FillRooms(MapPlan& plan, const MapReading& reading, const std::vector<Run>&
   for (std::size_t i = 0; i < reading.sectors.size(); ++i) {
     const Run run = runs[i];
     if (levels[i] == 0 || run.first == run.end) continue;
-    double top = walls[run.first].y, bottom = top;
+    edges.clear();
+    double top = scale.RowAt(walls[run.first].y), bottom = top;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      top = std::min(top, double(walls[k].y));
-      bottom = std::max(bottom, double(walls[k].y));
+      const MapWall& a = walls[k];
+      if (a.point2 < 0 || std::size_t(a.point2) >= walls.size()) continue;
+      const MapWall& b = walls[std::size_t(a.point2)];
+      const double ay = scale.RowAt(a.y), by = scale.RowAt(b.y);
+      top = std::min(top, ay), bottom = std::max(bottom, ay);
+      if (ay == by) continue;  // a level wall crosses no row's line
+      const double ax = scale.ColumnAt(a.x), bx = scale.ColumnAt(b.x);
+      edges.push_back({ay, by, ax, (bx - ax) / (by - ay)});
     }
-    const int firstRow = cell(std::ceil(scale.RowAt(top) - 0.25), 0, plan.rows);
-    const int lastRow = cell(std::floor(scale.RowAt(bottom) + 0.25), -1, plan.rows - 1);
+    const int firstRow = cell(std::ceil(top - 0.25), 0, plan.rows);
+    const int lastRow = cell(std::floor(bottom + 0.25), -1, plan.rows - 1);
     for (int row = firstRow; row <= lastRow; ++row) {
       PlanCell* cells = &plan.cells[std::size_t(row) * plan.columns];
       unsigned char* claimed = &centred[std::size_t(row) * plan.columns];
       for (const double shift : {0.0, -0.25, 0.25}) {
-        const double y = scale.CentreY(row) + shift * cellHeight;
+        const double y = row + shift;
         crossings.clear();
-        for (std::size_t k = run.first; k < run.end; ++k) {
-          const MapWall& a = walls[k];
-          if (a.point2 < 0 || std::size_t(a.point2) >= walls.size()) continue;
-          const MapWall& b = walls[std::size_t(a.point2)];
-          if ((a.y <= y) == (b.y <= y)) continue;
-          crossings.push_back(a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+        for (const Edge& e : edges) {
+          if ((e.top <= y) != (e.bottom <= y)) crossings.push_back(e.x + (y - e.top) * e.slope);
         }
         std::sort(crossings.begin(), crossings.end());
         const bool centre = shift == 0.0;
         for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
-          const double left = scale.ColumnAt(crossings[c]);
-          const double right = scale.ColumnAt(crossings[c + 1]);
+          const double left = crossings[c], right = crossings[c + 1];
           // The centre line: the cells whose centre is within the span; the
           // others: every cell the span reaches into.
           const double from = centre ? std::ceil(left) : std::floor(left - 0.5) + 1;
@@ -274,7 +281,8 @@ MapPlan DrawPlan(const MapReading& reading, int columns, int rows, PlanStyle sty
   plan.rows = rows;
   plan.cells.resize(std::size_t(columns) * rows);
   const bool braille = style == PlanStyle::Braille;
-  Grid grid{plan, braille, braille ? 2 : 1, braille ? 4 : 1, {}, {}};
+  const int dotsX = braille ? 2 : 1, dotsY = braille ? 4 : 1;
+  Grid grid{plan, braille, dotsX, dotsY, dotsX / 2, dotsY / 2, {}, {}};
   if (braille) {
     grid.bits.resize(plan.cells.size());
   } else {
