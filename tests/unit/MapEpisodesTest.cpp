@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -242,19 +242,19 @@ TEST(MapEpisodesTest, TheEpisodeFromAMapOnKeepsTheLaterMapsAndTheirSections) {
   EXPECT_TRUE(EpisodeFromMap(file, 1, 0, "ZDAYS.INI").empty());
 }
 
-// Seconds of one read, the fastest of `tries`.
+// Processor seconds of one read, the fastest of `tries`: other programs
+// running beside the test take none of them.
 double SecondsToRead(const std::string& text, int tries) {
   double best = 1e9;
   for (int i = 0; i < tries; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     const EpisodeFile file = ReadEpisodeFile(text);
     const std::vector<EpisodeEntry> found = EpisodesListing(file, "X.INI", "ARENA.MAP");
     const MapTitle title = TitleFromEpisodeFile(text, "ARENA.MAP");
     const std::vector<std::string> lines = EpisodeFromMap(file, 1, 1, "X.INI");
     const std::vector<std::string> faults =
         EpisodeFileFaults(file, "X.INI", [](const std::string&) { return true; });
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    best = std::min(best, spent.count());
+    best = std::min(best, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     EXPECT_FALSE(found.empty() && title.title.empty() && lines.empty() && faults.size() > 9);
   }
   return best;
@@ -288,7 +288,7 @@ TEST(MapEpisodesTest, ALargeEpisodeFileIsReadInLinearTime) {
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     const double small = SecondsToRead(Repeated(shape.head, shape.line, MiB), 3);
-    const double large = SecondsToRead(Repeated(shape.head, shape.line, 16 * MiB), 1);
+    const double large = SecondsToRead(Repeated(shape.head, shape.line, 16 * MiB), 2);
     EXPECT_LT(large, 10 * 16 * small + 0.02) << large << " s against " << small << " s";
   }
 }
