@@ -21,8 +21,9 @@ int FirstMatch(std::span<const std::string> names, std::string_view text);
 // only one.
 int NextMatch(std::span<const std::string> names, std::string_view text, int from, int step);
 
-// The longest text the line takes: no name is longer than an entry.
-constexpr std::size_t FindTextLongest = 16;
+// The longest text the line takes: what fits on the row beside the prompt
+// and the "no match" note.
+constexpr std::size_t FindTextLongest = 40;
 
 // The line on the screen. While it is open the pass hands it every key.
 void OpenFindLine();  // "/": remembers where the bar stands

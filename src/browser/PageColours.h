@@ -29,7 +29,8 @@ constexpr Colours PageNumberColours{14, 1};
 constexpr Colours MapCountColours{11, 1};
 constexpr Colours SizeColours{7, 1};
 constexpr Colours HintColours{12, 1};
-constexpr Colours MessageColours{14, 4};  // refusals and the delete question
+constexpr Colours WholeNameColours{15, 1};  // a cut name whole, right of the hint
+constexpr Colours MessageColours{14, 4};    // refusals and the delete question
 
 // The find line of "/" on the message line; the rest of the row is the bar.
 constexpr Colours FindPromptColours{14, 1};

@@ -12,7 +12,9 @@
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "console/AsciiText.h"
+#include "console/NumberText.h"
 #include "console/drive/FileChannels.h"
+#include "console/terminal/Renderer.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
@@ -25,6 +27,17 @@ constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
 constexpr std::string_view SizeUnit = "KB    ";
 constexpr char CutMark = '~';
+constexpr char32_t CutGlyph = U'\u2026';         // the ellipsis, where the terminal shows it
+constexpr std::size_t CellRoom = CellWidth - 1;  // the last column parts a cell from the next
+
+// The mark over a cut name's last character, as the screen can show it.
+void MarkCut(int row, int column) {
+  if (BeyondCodePageShows()) SetGlyph(row, column, CutGlyph);
+}
+
+bool IsCut(std::string_view name) { return name.size() > CellRoom; }
+
+bool nameShown = false;  // the message line shows a whole name right of the hint
 
 }  // namespace
 
@@ -37,15 +50,15 @@ std::string PadToLine(std::string_view text) {
 bool IsNewBoard(std::string_view entry) { return UpperCase(entry) == "NEWBOARD.MAP"; }
 
 std::string CellText(std::string_view name) {
-  constexpr std::size_t Room = CellWidth - 1;  // the last column parts it from the next cell
-  std::string text(name.substr(0, name.size() > Room ? Room - 1 : Room));
-  if (name.size() > Room) text += CutMark;
+  std::string text(name.substr(0, IsCut(name) ? CellRoom - 1 : CellRoom));
+  if (IsCut(name)) text += CutMark;
   text.resize(CellWidth, ' ');
   return text;
 }
 
 void RedrawPage() {
   State.ownIniName.clear();
+  nameShown = false;
   SetColor(PlainColours);
   ClearScreen();
   SetColor(HeaderColours);
@@ -65,6 +78,10 @@ void RedrawPage() {
       SetColor(PlainColours);
     } else {
       Write(CellText(name));
+    }
+    if (IsCut(name)) {
+      MarkCut(CellRow((k - 1) / GridColumns),
+              CellColumn((k - 1) % GridColumns) + static_cast<int>(CellRoom) - 1);
     }
   }
   WriteLine();
@@ -113,6 +130,35 @@ void TickMessageLine(float polls) {
   }
 }
 
+void DrawNameLine() {
+  // Only over the hint: a message, the find line or a question keeps its row.
+  if (RowText(MessageRow).compare(0, Hint.size(), Hint) != 0 ||
+      AttributeAt(MessageRow, 1) != AttributeFor(HintColours.foreground, HintColours.background)) {
+    return;
+  }
+  const std::string& name = ShownName(State.selectedIndex);
+  if (!IsCut(name) && !nameShown) return;
+  constexpr std::size_t Gap = 3;
+  const std::size_t room = LineWidth - Hint.size() - Gap;
+  Locate(MessageRow, static_cast<int>(Hint.size()) + 1);
+  // The blanks as the timer's hint writes them.
+  SetColor(HintColours);
+  nameShown = IsCut(name);
+  if (!nameShown) {
+    Write(std::string(LineWidth - Hint.size(), ' '));
+  } else {
+    Write(std::string(Gap, ' '));
+    SetColor(WholeNameColours);
+    const bool longer = name.size() > room;
+    std::string shown = longer ? name.substr(0, room - 1) + CutMark : name;
+    shown.resize(room, ' ');
+    Write(shown);
+    if (longer) MarkCut(MessageRow, static_cast<int>(LineWidth));
+  }
+  SetColor(PlainColours);
+  WriteLine();
+}
+
 void DrawStatusLine() {
   Locate(StatusRow, 1);
   // Measured anew in every pass: a file that vanished stops the program
@@ -134,8 +180,14 @@ void DrawStatusLine() {
   NextZone();
 
   SetColor(MapCountColours);
-  Write("Maps found:");
-  WriteNumber(Maps.mapCount);
+  if (Maps.notShown > 0) {
+    // Past the table's limit: how many maps the grid holds, and how many
+    // more the folder has.
+    Write("Maps: " + DataForm(Maps.mapCount) + ", " + DataForm(Maps.notShown) + " hidden");
+  } else {
+    Write("Maps found:");
+    WriteNumber(Maps.mapCount);
+  }
   NextZone();
 
   // Row 18 is never cleared: after a four-digit size the "B" of its unit

@@ -161,6 +161,7 @@ PassEnd RunPass() {
     DrawFindLine();
   } else {
     TickMessageLine(static_cast<float>(polls));
+    DrawNameLine();
   }
   DrawStatusLine();
   DrawMapPanel(MapEntry(State.selectedIndex), State.selectedSize, SideAreaShows());

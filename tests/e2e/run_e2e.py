@@ -227,7 +227,7 @@ class StartTest(TmuxCase):
             check_now(s, lambda s: (
                 s.expect_row(2, "a+b.map         ARENA.MAP       arena.map       A~1.MAP         "
                                 "CASTLE.MAP      "),
-                s.expect_row(3, "LINK.MAP        LongFileName.m~ two words.map".ljust(80))),
+                s.expect_row(3, "LINK.MAP        LongFileName.m\u2026 two words.map".ljust(80))),
                 "grid")
             listing = t.read("test.zok")
             for dos in [b"ARENA.MAP       ", b"A~1.MAP         ", b"CASTLE.MAP      ",
@@ -583,6 +583,28 @@ class FindTest(TmuxCase):
             self.assertEqual(t.wait_exit(), 0)
             check_now(t.screen(), expect_banner, "the exit banner")
             self.assertEqual(t.saved_position(), ["4", "0", "2"], "position.zok at the end")
+
+    def test_the_last_of_2500_maps_a_long_name_is_found_and_shown_whole(self):
+        """Past the old table of 2000: every map listed, the last one reached
+        by its name's end, which the cell cuts, and shown whole under the bar."""
+        last = "zz The Very Last Map of the Collection.map"
+        with self.world() as t:
+            t.make_maps([(f"M{i:04}.MAP", 10) for i in range(2499)] + [(last, 2000)])
+            t.write_position(0, 0, 0)
+            t.start()
+            t.browser(1, 32, 2500, 0, 0, True, 1)
+            t.type("/collection")  # no name starts with it; only the last holds it
+            t.eventually(lambda s: (expect_find_line(s, "collection"), expect_status(s, 32, 32, 2500, 2),
+                                    expect_cursor(s, 4, 3, True),
+                                    s.expect_text(5, 65, "zz The Very La\u2026")),
+                         "the last map, cut in its cell")
+            t.keys("Enter")
+            t.eventually(lambda s: (s.expect_text(19, 1, "  Press [F1] for help   " + last),
+                                    expect_cursor(s, 4, 3, True)),
+                         "the whole name on the message line")
+            t.keys("Left")
+            t.eventually(lambda s: (expect_cursor(s, 3, 3, True), s.expect_row(19, "  Press [F1] for help".ljust(80))),
+                         "the hint alone off the long name")
 
     @slow
     def test_the_open_line_outlasts_the_message_time(self):

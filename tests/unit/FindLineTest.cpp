@@ -11,17 +11,18 @@ namespace gl {
 
 namespace {
 
-// Names as the table holds them, padded to 16; one in small letters, as a
-// listing of any bytes may give.
+// Names as the table holds them; one in small letters, one with blanks and
+// longer than a cell, whose end the grid does not show.
 const std::vector<std::string> Names = {
-    "ARENA.MAP       ",  // 0
-    "CASTLE.MAP      ",  // 1
-    "TOWER.MAP       ",  // 2
-    "CRYPT.MAP       ",  // 3
-    "XTOWER.MAP      ",  // 4
-    "CASTLE2.MAP     ",  // 5
-    "ZTOWER.MAP      ",  // 6
-    "arena2.map      ",  // 7
+    "ARENA.MAP",                       // 0
+    "CASTLE.MAP",                      // 1
+    "TOWER.MAP",                       // 2
+    "CRYPT.MAP",                       // 3
+    "XTOWER.MAP",                      // 4
+    "CASTLE2.MAP",                     // 5
+    "ZTOWER.MAP",                      // 6
+    "arena2.map",                      // 7
+    "The Haunted Castle of Doom.map",  // 8
 };
 
 TEST(FindMatchTest, FirstMatchPrefersAStartOverAnyNameThatHoldsTheText) {
@@ -44,6 +45,9 @@ TEST(FindMatchTest, FirstMatchPrefersAStartOverAnyNameThatHoldsTheText) {
       {"", -1},            // nothing typed yet
       {"arena.map ", -1},  // the trailing blanks belong to no name
       {"arena.map", 0},    // the whole name
+      {"doom", 8},         // past what the cell shows
+      {"haunted castle", 8},
+      {"the haunted castle of doom.map", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -229,12 +233,14 @@ TEST_F(FindLineTest, TheLineShowsPromptTextCursorAndTheNoMatchNote) {
   }
 }
 
-TEST_F(FindLineTest, TheTextStopsAtSixteenCharacters) {
+TEST_F(FindLineTest, TheTextStopsAtFortyCharacters) {
   std::vector<std::string> keys = {"/"};
-  for (char c : std::string("map0abcdefghijklmnop")) keys.emplace_back(1, c);
+  const std::string typed = "map0abcdefghijklmnopqrstuvwxyz0123456789ABCDE";
+  for (char c : typed) keys.emplace_back(1, c);
   Type(keys);
-  EXPECT_EQ(State.find.text, "map0abcdefghijkl");
-  EXPECT_EQ(RowText(19), Padded("  Find map: map0abcdefghijkl   No map by that name here!"));
+  EXPECT_EQ(State.find.text, typed.substr(0, 40));
+  EXPECT_EQ(RowText(19),
+            Padded("  Find map: " + typed.substr(0, 40) + "   No map by that name here!"));
 }
 
 TEST_F(FindLineTest, TheTimerLeavesTheOpenLineAndTheHintComesBackWhenItCloses) {

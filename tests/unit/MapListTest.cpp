@@ -36,15 +36,20 @@ class MapListTest : public GameDirectoryTest {
 };
 
 TEST_F(MapListTest, WritesEveryEntryWithItsBlanksUnderTheDatedHeader) {
-  gl::EnterMaps({"ARENA.MAP", "NEWBOARD.MAP", "$(X).MAP"});
+  // A name DOS reaches as its 8.3 name; one it cannot name, listed whole.
+  gl::EnterMaps(std::vector<ListedMap>{{"ARENA.MAP", "ARENA.MAP"},
+                                       {"newboard.map", "NEWBOARD.MAP"},
+                                       {"$(X).MAP", "$(X).MAP"},
+                                       {"Haunted Castle of the Damned.map", ""}});
   State.messageTicks = 500;
   WriteFile("!maplist.txt", std::string(5000, '#'));
 
   WriteMapList();
 
-  EXPECT_EQ(ReadFile("!maplist.txt"),
-            MapListHeader(" 3 ") +
-                CrLfLines({"ARENA.MAP       ", "NEWBOARD.MAP    ", "$(X).MAP        "}));
+  EXPECT_EQ(
+      ReadFile("!maplist.txt"),
+      MapListHeader(" 4 ") + CrLfLines({"ARENA.MAP       ", "NEWBOARD.MAP    ", "$(X).MAP        ",
+                                        "Haunted Castle of the Damned.map"}));
   ExpectMessageRow();
   EXPECT_EQ(State.messageTicks, 0);
   EXPECT_EQ(Screen.foreground, 7);

@@ -4,6 +4,7 @@
 
 #include "BrowserTest.h"
 #include "console/drive/FileChannels.h"
+#include "console/terminal/Renderer.h"
 
 namespace gl {
 
@@ -105,6 +106,12 @@ TEST_F(PageViewTest, StatusLineKeepsItsColumnsForEverySize) {
        "Maps found: 80 " + std::string(13, ' '), "Size: ------   "},
       {1990, 11, 881, 100, "  Page: 12 / 25 " + std::string(12, ' '),
        "Maps found: 1990 " + std::string(11, ' '), "Size: 1 KB     "},
+      {99999, 998, 79841, 100, "  Page: 999 / 1250 " + std::string(9, ' '),
+       "Maps found: 99999 " + std::string(10, ' '), "Size: 1 KB     "},
+      {MapTableLast + 3, 1249, 99999, 100, "  Page: 1250 / 1251 " + std::string(8, ' '),
+       "Maps: 100000, 3 hidden" + std::string(6, ' '), "Size: 1 KB     "},
+      {MapTableLast + 123456, 0, 1, 100, "  Page: 1 / 1251 " + std::string(11, ' '),
+       "Maps: 100000, 123456 hidden ", "Size: 1 KB     "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("maps " + std::to_string(c.maps) + " entry " + std::to_string(c.selected));
@@ -286,6 +293,53 @@ TEST_F(PageViewTest, ShowMessageWritesRowNineteenAndRestartsTheCount) {
   EXPECT_EQ(Screen.column, 1);
   EXPECT_EQ(Screen.foreground, 7);
   EXPECT_EQ(Screen.background, 0);
+}
+
+// A name longer than its cell is cut, its last shown column marked; while
+// the bar is on it the message line shows it whole right of the hint, and
+// the hint's row is as before once the bar moves off.
+TEST_F(PageViewTest, ALongNameIsCutInItsCellAndShownWholeUnderTheBar) {
+  const std::string longest = "The Haunted Castle of the Very Long Name That Goes On and On.map";
+  struct Case {
+    std::string name;
+    std::string cell;  // the cell's 16 characters
+    std::string line;  // columns 22 to 80 of the message line while the bar is on it
+  };
+  const std::vector<Case> cases = {
+      {"abcdefghijk.map", "abcdefghijk.map ", ""},
+      {"abcdefghijkl.map", "abcdefghijkl.m~ ", "   abcdefghijkl.map"},
+      {"my map.map", "my map.map      ", ""},
+      {longest, "The Haunted Ca~ ", "   " + longest.substr(0, 55) + "~"},
+  };
+  for (const bool glyphs : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (glyphs ? ", with glyphs" : ", code page 437 only"));
+      StartOver();
+      ShowBeyondCodePage(glyphs);
+      WriteFile(c.name, "m");
+      WriteFile("ZZ.MAP", "m");
+      gl::EnterMaps(std::vector<std::string>{c.name, "ZZ.MAP"});
+      State.messageTicks = 900;
+      RedrawPage();
+      Pass();
+
+      EXPECT_EQ(CellText(0, 0), c.cell);
+      const bool cut = c.cell[14] == '~';
+      EXPECT_EQ(GlyphAt(2, 15), cut && glyphs ? U'\u2026' : 0);
+      EXPECT_EQ(RowText(19), Padded(Hint + c.line));
+      if (c.line.size() > 58) {
+        EXPECT_EQ(GlyphAt(19, 80), glyphs ? U'\u2026' : 0);
+      }
+      for (int col = 25; col < 25 + static_cast<int>(c.name.size()) && col <= 80; ++col) {
+        EXPECT_EQ(AttributeAt(19, col), cut ? 31 : 28) << col;
+      }
+      Pass(keys::Right);
+      Pass();
+      EXPECT_EQ(RowText(19), Padded(Hint));
+      for (int col = 1; col <= 80; ++col) EXPECT_EQ(AttributeAt(19, col), 28) << col;
+    }
+  }
+  ShowBeyondCodePage(true);
 }
 
 }  // namespace
