@@ -5,6 +5,7 @@
 
 #include "Version.h"
 #include "actions/Actions.h"
+#include "actions/EpisodeWarning.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
@@ -62,6 +63,14 @@ std::string DosNameOf(const std::string& hostName) {
   return hostName;
 }
 
+// The host file a name of the drive stands for; a name the 8.3 rule does
+// not take is looked up as it is.
+std::string HostNameOfFile(const std::string& name) {
+  std::string dosName;
+  if (!ApplyDosNameRule(name, dosName)) dosName = name;
+  return HostNameFor(dosName);
+}
+
 // A clear screen with the episode file the game gets on its first text line.
 void ShowEpisodeFileLine(const std::string& name, std::string_view what) {
   SetColor(PlainColours);
@@ -95,6 +104,7 @@ void PlayMap(const std::string& name, PlayVariant variant) {
   if (TryOpenFile(channel, State.ownIniName, FileMode::Input)) {
     CloseFile(channel);
     ShowEpisodeFileLine(State.ownIniName, " was found!");
+    WarnOfEpisodeFaults(HostNameOfFile(State.ownIniName), State.ownIniName);
     SavePosition();
     State.ownIniFound = 1;
   } else {
@@ -127,6 +137,7 @@ void PlayLaunch() {
 void PlayEpisode(const std::string& episodeFile) {
   const std::string name = DosNameOf(episodeFile);
   ShowEpisodeFileLine(name, " lists the map!");
+  WarnOfEpisodeFaults(episodeFile, name);
   SavePosition();
   WriteRunningLine(" with ", "difficulty select...");
   RunCommand("blood -ini " + name);

@@ -65,11 +65,12 @@ bool FindInAnyCase(const fs::path& folder, std::string_view relative, fs::path& 
   return true;
 }
 
-std::vector<std::string> CheckEpisodeFile(const fs::path& path, std::string_view shownName) {
+std::vector<std::string> CheckEpisodeFile(const std::string& path, std::string_view shownName) {
   std::string text;
-  const SmallFileRead read = ReadSmallFile(NameText(path), text);
+  const SmallFileRead read = ReadSmallFile(path, text);
   if (!read.read) return {std::string(shownName) + ": " + read.why};
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path whole = PathOf(path);
+  const fs::path folder = whole.has_parent_path() ? whole.parent_path() : fs::path(".");
   return EpisodeFileFaults(ReadEpisodeFile(text), shownName, [&](const std::string& map) {
     fs::path found;
     return FindInAnyCase(folder, map, found);

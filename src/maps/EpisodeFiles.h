@@ -18,8 +18,8 @@ bool FindInAnyCase(const std::filesystem::path& folder, std::string_view relativ
 // What would stop a game in the episode file at `path`, one line a fault,
 // the file named `shownName` in them: a file that cannot be read, no
 // [Episode1], a map without its section, a map that is not there (looked
-// for from the file's folder). Empty when the file is sound.
-std::vector<std::string> CheckEpisodeFile(const std::filesystem::path& path,
-                                          std::string_view shownName);
+// for from the file's folder). Empty when the file is sound. The path is
+// UTF-8 on every host.
+std::vector<std::string> CheckEpisodeFile(const std::string& path, std::string_view shownName);
 
 }  // namespace gl

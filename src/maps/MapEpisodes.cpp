@@ -251,6 +251,7 @@ std::vector<EpisodeEntry> EpisodesListing(const EpisodeFile& file, std::string_v
       entry.episode = static_cast<int>(e) + 1;
       entry.map = static_cast<int>(m) + 1;
       entry.maps = static_cast<int>(episode.maps.size());
+      entry.listedName = map.name;
       entry.title = titleOf(map.section);
       found.push_back(std::move(entry));
     }

@@ -73,7 +73,8 @@ struct EpisodeEntry {
   int episode = 0;
   int map = 0;
   int maps = 0;
-  MapTitle title;  // from the map's section in that file
+  std::string listedName;  // the map as the file names it: "E1M1ZDF", "PACK\ZD3.MAP"
+  MapTitle title;          // from the map's section in that file
 };
 
 std::vector<EpisodeEntry> EpisodesListing(const EpisodeFile& file, std::string_view fileName,

@@ -152,6 +152,7 @@ TEST(MapEpisodesTest, APacksTitlesComeWithThePlace) {
   EXPECT_EQ(second[0].title.author, "Ann Smith");
   const std::vector<EpisodeEntry> third = EpisodesListing(text, "ZDAYS.INI", "pack/e1m1zd3.map");
   ASSERT_EQ(third.size(), 1u);
+  EXPECT_EQ(third[0].listedName, "Pack\\E1M1ZD3");  // as Raze's -map is to get it
   EXPECT_EQ(third[0].title.title, "Third");
   EXPECT_EQ(EpisodesListing(text, "ZDAYS.INI", "E1M1ZD1.MAP")[0].title.title, "");
 }

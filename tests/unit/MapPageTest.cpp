@@ -261,7 +261,8 @@ TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePositio
   AddStandIns();
   LoadRealMaps(3);
   WriteFile("cryptic.ini",
-            "[Episode1]\nMap1=E1M1\n[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=E2M3\n");
+            "[Episode1]\nMap1=MAP0001\n[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=MAP0003\n"
+            "[MAP0001]\n[MAP0002.MAP]\n[MAP0003]\n");
   WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=The Crypt\n");
   Place(1, 0, 0);
   RedrawPage();

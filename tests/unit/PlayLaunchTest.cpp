@@ -159,6 +159,43 @@ TEST_F(PlayLaunchTest, ShowsTheReportRunsTheGameAndComesBack) {
   }
 }
 
+// An own episode file the ports would stop on: its faults under the line
+// that names it, and the game only after a key; the game still decides.
+TEST_F(PlayLaunchTest, AFaultyEpisodeFileIsNamedAndTheGameWaitsForAKey) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
+  for (const bool keyTyped : {false, true}) {
+    SCOPED_TRACE(keyTyped ? "a key typed" : "no key typed");
+    StartOver();
+    AddMaps(10);
+    AddStandIns();
+    WriteFile("MAP0007.INI", "[Episode1]\r\nMap1=MAP0007\r\nMap2=GONE\r\n[MAP0007]\r\n");
+    CaptureLaunchScreen();
+    fake::idleLimit = 50;
+    fake::QueueBytes(keys::Right);
+    fake::QueueBytes(keys::Down);
+    fake::QueueBytes("p");
+    if (keyTyped) fake::QueueBytes("x");
+
+    EXPECT_EQ(Run(), -1);
+    if (!keyTyped) {
+      EXPECT_TRUE(StartedPrograms.empty());
+      EXPECT_TRUE(ScreenShows("  Section [GONE] expected in MAP0007.INI"));
+      continue;
+    }
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_EQ(StartedPrograms[0].arguments,
+              (std::vector<std::string>{"blood", "-ini", "MAP0007.INI"}));
+    EXPECT_EQ(seen.rows[1], Padded("  MAP0007.INI was found!"));
+    EXPECT_EQ(seen.rows[2], Padded("  Section [GONE] expected in MAP0007.INI"));
+    EXPECT_EQ(seen.rows[3], Padded("  GONE, named in MAP0007.INI, is not there"));
+    ExpectColours(3, 1, 40, 12);
+    ExpectColours(4, 1, 40, 12);
+    EXPECT_EQ(seen.rows[4], Padded("  The game may stop on this. Press any key to start it . . ."));
+    EXPECT_EQ(seen.rows[6], Padded("  Running Blood with difficulty select..."));
+    EXPECT_EQ(seen.positionFile, PositionFileBytes(1, 1, 0));
+  }
+}
+
 // The line as the interpreter gets it: the own episode file by its DOS name.
 TEST_F(PlayLaunchTest, TheGameLineNamesTheEpisodeFileAsDosShowsIt) {
   REQUIRE_POSIX_HOST("COMSPEC naming the interpreter");
