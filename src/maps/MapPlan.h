@@ -35,7 +35,8 @@ struct PlanCell {
   char32_t glyph = U' ';
   PlanMark mark = PlanMark::Empty;
   // 0: no room here, or a room open to the sky; else 1 (the lowest floors)
-  // to PlanFloorLevels (the highest), of the room at the cell's centre.
+  // to PlanFloorLevels (the highest): of the room at the cell's centre, or
+  // where no room is there, of one that reaches into the cell.
   unsigned char floor = 0;
 };
 
