@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/FileText.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Renderer.h"
@@ -42,8 +43,10 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
   if (width == 0) return lines;
   while (!text.empty()) {
-    std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
-    if (cut == std::string_view::npos || cut == 0) cut = std::min(width, text.size());
+    // Counted in the characters the cells show, so a cut never splits one.
+    const std::size_t fits = FileTextBytes(text, width);
+    std::size_t cut = fits == text.size() ? fits : text.rfind(' ', fits);
+    if (cut == std::string_view::npos || cut == 0) cut = fits;
     lines.emplace_back(text.substr(0, cut));
     text.remove_prefix(cut);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -69,6 +69,13 @@ constexpr bool OneColumn(char32_t c) {
          (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+// The length of the character at `at`: a whole UTF-8 one, else one byte.
+std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
+  char32_t code = 0;
+  const std::size_t length = Byte(bytes, at) < 0x80 ? 1 : DecodeUtf8(bytes, at, code);
+  return length == 0 ? 1 : length;
+}
+
 }  // namespace
 
 std::u32string FileTextCharacters(std::string_view bytes) {
@@ -90,6 +97,12 @@ std::string FileTextUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char32_t c : FileTextCharacters(bytes)) AppendUtf8(out, c);
   return out;
+}
+
+std::size_t FileTextBytes(std::string_view bytes, std::size_t characters) {
+  std::size_t at = 0;
+  for (; at < bytes.size() && characters > 0; --characters) at += CharacterLength(bytes, at);
+  return at;
 }
 
 CellCharacter CellFor(char32_t character) {

@@ -19,6 +19,10 @@ std::u32string FileTextCharacters(std::string_view bytes);
 // The same characters in UTF-8, for standard output.
 std::string FileTextUtf8(std::string_view bytes);
 
+// How many of the bytes make up their first `characters` characters, so that
+// a cut there never splits one.
+std::size_t FileTextBytes(std::string_view bytes, std::size_t characters);
+
 // What a cell shows of a character: its code page 437 byte, or where the code
 // page lacks it, "?" and the character as the cell's glyph beyond the code
 // page (0 for none: a character that may take other than one column, which

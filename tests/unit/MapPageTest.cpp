@@ -10,6 +10,7 @@
 
 #include "BrowserTest.h"
 #include "MapWriter.h"
+#include "browser/MapCells.h"
 #include "browser/MapPanel.h"
 #include "console/terminal/Keys.h"
 #include "console/terminal/Renderer.h"
@@ -408,6 +409,23 @@ TEST_F(MapPageTest, UTF8TitlesAndNamesShowAsTheirCharacters) {
   EXPECT_EQ(GlyphAt(1, 22), U'\u0100');
   EXPECT_EQ(GlyphAt(1, 23), 0u);  // a wide character stays "?"
   EXPECT_NE(FactRow("in \x84.ini"), 0);
+}
+
+// A long fact wraps by the characters the cells show, never inside one.
+TEST(MapCellsTest, LongFactsWrapByTheCharactersShown) {
+  std::string umlauts;
+  for (int k = 0; k < 25; ++k) umlauts += "\xc3\x84";
+  EXPECT_EQ(WrapText("x" + umlauts, 20),
+            (std::vector<std::string>{"x" + umlauts.substr(0, 38), umlauts.substr(0, 12)}));
+  EXPECT_EQ(WrapText("\xc3\x96l und \xc3\x84pfel \xc3\xbc"
+                     "ber alles",
+                     10),
+            (std::vector<std::string>{"\xc3\x96l und",
+                                      "\xc3\x84pfel \xc3\xbc"
+                                      "ber",
+                                      "alles"}));
+  // Bytes that are no UTF-8 are a character each.
+  EXPECT_EQ(WrapText("\x8e\x8e\x8e\x8e", 3), (std::vector<std::string>{"\x8e\x8e\x8e", "\x8e"}));
 }
 
 // The panel right of the grid on a wide terminal: the map under the cursor
