@@ -256,15 +256,16 @@ BENCHMARK(BM_BrowserKey)->ArgName("pages")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 
 // A large user map: 500 rooms of four walls in a grid, each sharing its
 // walls with its neighbours (2,000 walls), at five floor heights mixed so
-// that most walls between them step, and 800 monsters with their extra
-// records; about 160 KB.
+// that every wall between two rooms steps (the most the plan draws), and
+// 800 monsters with their extra records; about 160 KB.
 std::string LargeMap() {
   WrittenMap map;
   constexpr int Side = 25, Across = 20, Size = 512;
   auto wall = [](int room, int k) { return static_cast<std::int16_t>(room * 4 + k); };
   for (int room = 0; room < Side * Across; ++room) {
     const int x = room % Across * Size, y = room / Across * Size;
-    map.sectors.push_back({wall(room, 0), 4, true, -65536, -1024 * (room * 7 % 5), false});
+    map.sectors.push_back(
+        {wall(room, 0), 4, true, -65536, -1024 * ((room * 7 + room / Across * 3) % 5), false});
     const int right = room % Across + 1 < Across ? room + 1 : -1;
     const int below = room + Across < Side * Across ? room + Across : -1;
     const int left = room % Across > 0 ? room - 1 : -1;
