@@ -61,13 +61,14 @@ void EnterMapDirectory(int count) {
   fs::current_path(found->second);
 }
 
-// The listing file as the start-up leaves it, and the table cut from it.
+// The listing file as the start-up leaves it, and the table listed from
+// the folder.
 void PrepareBrowser(int count) {
   EnterMapDirectory(count);
   std::ofstream("test.zok", std::ios::binary) << WideListing("*.map");
   Maps = MapTable{};
   State = BrowserState{};
-  ScanListing();
+  EnterMaps(ListMapFiles());
   ResetTextScreen();
 }
 
@@ -78,19 +79,20 @@ void BM_WideListing(benchmark::State& state) {
 }
 BENCHMARK(BM_WideListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-void BM_ScanListing(benchmark::State& state) {
+// The start-up's table: every map file of the folder, listed and entered.
+void BM_ListMaps(benchmark::State& state) {
   PrepareBrowser(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     Maps = MapTable{};  // a fresh start's empty table, not one to overwrite
     state.ResumeTiming();
-    ScanListing();
+    EnterMaps(ListMapFiles());
   }
   if (Maps.mapCount != static_cast<float>(std::min<long>(state.range(0), MapTableLast)))
-    state.SkipWithError("the cut did not yield every map");
+    state.SkipWithError("the listing did not yield every map");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScanListing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListMaps)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // Every file the program opens is first looked up case-insensitively; the
 // status line does so in every pass for the selected map.
