@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "console/AsciiText.h"
+#include "console/drive/HostFiles.h"
 
 namespace gl {
 
@@ -40,11 +41,17 @@ void EnterMaps(std::vector<ListedMap> maps) {
   const std::size_t kept = std::min<std::size_t>(maps.size(), MapTableLast);
   Maps.entries.assign(1, std::string());
   Maps.dosNames.assign(1, std::string());
+  Maps.sizes.assign(1, 0);
+  Maps.written.assign(1, 0);
   Maps.entries.reserve(kept + 1);
   Maps.dosNames.reserve(kept + 1);
+  Maps.sizes.reserve(kept + 1);
+  Maps.written.reserve(kept + 1);
   for (std::size_t i = 0; i < kept; ++i) {
     Maps.entries.push_back(std::move(maps[i].name));
     Maps.dosNames.push_back(std::move(maps[i].dosName));
+    Maps.sizes.push_back(maps[i].size);
+    Maps.written.push_back(maps[i].written);
   }
   Maps.mapCount = static_cast<float>(kept);
   Maps.notShown = static_cast<float>(maps.size() - kept);
@@ -54,7 +61,9 @@ void EnterMaps(const std::vector<std::string>& names) {
   std::vector<ListedMap> maps;
   maps.reserve(names.size());
   for (const std::string& name : names) {
-    maps.push_back({name, IsPlainDosName(name) ? UpperCase(name) : std::string()});
+    ListedMap map{name, IsPlainDosName(name) ? UpperCase(name) : std::string()};
+    DescribeHostFile(name.c_str(), map.size, map.written);
+    maps.push_back(std::move(map));
   }
   EnterMaps(std::move(maps));
 }

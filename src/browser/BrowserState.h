@@ -66,6 +66,10 @@ constexpr int MapTableLast = 100000;
 struct MapTable {
   std::vector<std::string> entries = std::vector<std::string>(1);  // index 0 stays empty
   std::vector<std::string> dosNames = std::vector<std::string>(1);
+  // Each file's size and time as the listing measured them (0 where a test
+  // entered names alone): what the grid's orders by size and date go by.
+  std::vector<std::uintmax_t> sizes = std::vector<std::uintmax_t>(1);
+  std::vector<std::int64_t> written = std::vector<std::int64_t>(1);
   float mapCount = 0;
   // Map files of the folder past MapTableLast, which no cell shows.
   float notShown = 0;
@@ -89,7 +93,8 @@ std::string ShownNameOf(const std::string& entry);
 // Fills the table with these maps, in their order, up to MapTableLast; the
 // rest are counted in notShown.
 void EnterMaps(std::vector<ListedMap> maps);
-// The same for names alone, each an 8.3 name's own file where it is one.
+// The same for names alone, each an 8.3 name's own file where it is one,
+// measured where the file exists.
 void EnterMaps(const std::vector<std::string>& names);
 // The name in the 16-byte field of a DOS wide listing: padded with blanks
 // to 16 characters, a longer name whole. The map list and the episode file

@@ -140,7 +140,7 @@ void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFi
         DosEntry& e = entries[i];
         if (!ExtensionMatches(e.hostName, extensionFields)) continue;
         name.assign(e.hostName);
-        e.isFile = SizeOfHostFile(name.c_str(), e.size);
+        e.isFile = DescribeHostFile(name.c_str(), e.size, e.written);
       }
     }
   };
@@ -283,7 +283,7 @@ std::vector<ListedMap> ListMapFiles() {
   std::unordered_map<std::string, std::string_view> firstVariant;
   for (const std::string& name : CurrentDirectoryNames()) {
     if (!IsMapFileName(name)) continue;
-    entries.push_back(DosEntry{name, {}, false, 0});
+    entries.push_back(DosEntry{name, {}, false, 0, 0});
     if (IsPlainDosName(name)) firstVariant.try_emplace(UpperCase(name), name);
   }
   MeasureAndName(entries, "???", false);
@@ -291,7 +291,7 @@ std::vector<ListedMap> ListMapFiles() {
   maps.reserve(entries.size());
   for (const DosEntry& e : entries) {
     if (!e.isFile) continue;
-    ListedMap map{std::string(e.hostName), {}};
+    ListedMap map{std::string(e.hostName), {}, e.size, e.written};
     if (IsPlainDosName(map.name)) {
       std::string upper = UpperCase(map.name);
       if (firstVariant[upper] == e.hostName) map.dosName = std::move(upper);

@@ -57,6 +57,7 @@ struct DosEntry {
   DosName dosName;
   bool isFile = false;  // a regular file (directories and the like are not)
   std::uintmax_t size = 0;
+  std::int64_t written = 0;  // when the file was last written, seconds since 1970
 };
 // Only entries whose DOS extension matches `extensionFields` (the three
 // characters of a pattern's extension, "?" for any or none) are measured:
@@ -77,6 +78,10 @@ bool ListedBefore(std::string_view a, std::string_view b);
 struct ListedMap {
   std::string name;
   std::string dosName;
+  // As the listing measured the file, for the grid's orders by size and by
+  // date: taken in the same look at the file, at no cost of its own.
+  std::uintmax_t size = 0;
+  std::int64_t written = 0;
 };
 // Every map file of the current directory, a link to a file included (a
 // directory named "X.MAP" is none), in the listing's order. The browser

@@ -60,6 +60,8 @@ void RemoveHostFileAtOnce(const char* name);
 
 // Whether the name is a regular file (following a link), and its size.
 bool SizeOfHostFile(const char* name, std::uintmax_t& size);
+// The same with the time the file was last written, in seconds since 1970.
+bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& written);
 // What tells entries apart, a link followed: two names of one entry give
 // equal ids (on POSIX its device and inode).
 struct HostEntryId {

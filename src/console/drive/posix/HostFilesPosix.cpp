@@ -114,6 +114,25 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& written) {
+#ifdef STATX_SIZE
+  struct statx info {};
+  if (statx(AT_FDCWD, name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE | STATX_MTIME, &info) !=
+      0) {
+    return false;
+  }
+  if (!S_ISREG(info.stx_mode)) return false;
+  size = info.stx_size;
+  written = info.stx_mtime.tv_sec;
+#else
+  struct stat info {};
+  if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uintmax_t>(info.st_size);
+  written = static_cast<std::int64_t>(info.st_mtime);
+#endif
+  return true;
+}
+
 bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
   struct stat info {};
   if (stat(name.c_str(), &info) != 0) return false;

@@ -224,6 +224,30 @@ bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
   return true;
 }
 
+bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& written) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  std::uintmax_t high = data.nFileSizeHigh;
+  std::uintmax_t low = data.nFileSizeLow;
+  FILETIME time = data.ftLastWriteTime;
+  DWORD attributes = data.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!TargetAttributes(name, info)) return false;
+    attributes = info.dwFileAttributes;
+    high = info.nFileSizeHigh;
+    low = info.nFileSizeLow;
+    time = info.ftLastWriteTime;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  size = high << 32 | low;
+  // 100 ns steps since 1601, to seconds since 1970.
+  const std::uint64_t ticks =
+      static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+  written = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
+  return true;
+}
+
 bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!TargetAttributes(name, info)) {
