@@ -18,7 +18,6 @@
 #include "browser/MapOrder.h"
 #include "browser/MapPanel.h"
 #include "browser/PageView.h"
-#include "browser/PlayHistory.h"
 #include "console/drive/DosNames.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/Renderer.h"
@@ -28,6 +27,7 @@
 #include "host/BuiltIns.h"
 #include "maps/MapPlan.h"
 #include "maps/MapReader.h"
+#include "maps/PlayHistory.h"
 
 using namespace gl;
 

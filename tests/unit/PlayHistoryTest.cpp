@@ -1,13 +1,15 @@
 // The play history: its file's text both ways, a map known again by its CRC
 // after a rename, and the file kept in a state folder of the test's own.
-#include "browser/PlayHistory.h"
+#include "maps/PlayHistory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -196,23 +198,40 @@ TEST(PlayHistoryTest, PlaysAndTheFinishedMarkAddUp) {
   EXPECT_EQ(h.records.size(), 2u);
 }
 
-TEST(PlayHistoryTest, DescribesThePlaysInOneLine) {
+TEST(PlayHistoryTest, DescribesThePlaysInOneLineAndAsJson) {
   REQUIRE_POSIX_HOST("the time zone set for the test");
+  const char* zone = std::getenv("TZ");
+  const std::optional<std::string> oldZone = zone ? std::optional<std::string>(zone) : std::nullopt;
   setenv("TZ", "UTC", 1);
   tzset();
   struct Case {
     PlayRecord record;
-    std::string line;
+    std::string text;
+    std::string json;
   };
   const std::vector<Case> cases = {
-      {{"A", 1, Jan3, PlayWay::Play, 3, true}, "Last played 2027-01-03, 3 times, finished"},
-      {{"A", 1, Jan4, PlayWay::Quick, 1, false}, "Last played 2027-01-04, once"},
-      {{"A", 1, 0, PlayWay::None, 0, true}, "Finished"},
-      {{"A", 1, 0, PlayWay::None, 0, false}, ""},
+      {{"A", 1, Jan3, PlayWay::Play, 3, true},
+       "2027-01-03, 3 times, finished",
+       R"({"last":"2027-01-03T12:00:00Z","how":"play","plays":3,"finished":true})"},
+      {{"A", 1, Jan4 + 43199, PlayWay::Quick, 1, false},
+       "2027-01-04, once",
+       R"({"last":"2027-01-04T23:59:59Z","how":"quick","plays":1,"finished":false})"},
+      {{"A", 1, 0, PlayWay::None, 0, true},
+       "finished",
+       R"({"last":null,"how":null,"plays":0,"finished":true})"},
+      {{"A", 1, 0, PlayWay::None, 0, false}, "", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DescribePlays(&c.record), c.line);
-  EXPECT_EQ(DescribePlays(nullptr), "");
-  unsetenv("TZ");
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaysText(c.record), c.text);
+    if (!c.json.empty()) {
+      EXPECT_EQ(PlaysJson(c.record), c.json);
+    }
+  }
+  if (oldZone) {
+    setenv("TZ", oldZone->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
   tzset();
 }
 

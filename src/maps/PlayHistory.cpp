@@ -1,6 +1,6 @@
 // The history file: a version line, the folder, then one line a map of
 // tab-separated fields, names escaped so that no byte of a name can break a line.
-#include "browser/PlayHistory.h"
+#include "maps/PlayHistory.h"
 
 #include <algorithm>
 #include <array>
@@ -445,26 +445,45 @@ bool ToggleFinished(PlayHistory& history, const std::string& name, std::optional
   return r.finished;
 }
 
-std::string DescribePlays(const PlayRecord* record) {
-  if (record == nullptr || !IsPlayed(*record)) return {};
-  if (record->plays == 0) return "Finished";
-  const std::tm local = HostLocalTime(static_cast<std::time_t>(record->lastPlayed));
+std::string PlaysText(const PlayRecord& record) {
+  if (!IsPlayed(record)) return {};
+  if (record.plays == 0) return "finished";
+  const std::tm local = HostLocalTime(static_cast<std::time_t>(record.lastPlayed));
   std::string text(80, ' ');
   Sink out{text.data()};
-  out.Put("Last played ");
   AppendDigits(out, static_cast<std::uint64_t>(local.tm_year + 1900), 4);
   out.Put('-');
   AppendDigits(out, static_cast<std::uint64_t>(local.tm_mon + 1), 2);
   out.Put('-');
   AppendDigits(out, static_cast<std::uint64_t>(local.tm_mday), 2);
-  if (record->plays == 1) {
+  if (record.plays == 1) {
     out.Put(", once");
   } else {
     out.Put(", ");
-    AppendDigits(out, record->plays, 1);
+    AppendDigits(out, record.plays, 1);
     out.Put(" times");
   }
-  if (record->finished) out.Put(", finished");
+  if (record.finished) out.Put(", finished");
+  text.resize(static_cast<std::size_t>(out.p - text.data()));
+  return text;
+}
+
+std::string PlaysJson(const PlayRecord& record) {
+  std::string text(128, ' ');
+  Sink out{text.data()};
+  out.Put("{\"last\":");
+  if (record.lastPlayed > 0) {
+    out.Put('"');
+    AppendTime(out, record.lastPlayed);
+    out.Put("\",\"how\":\"");
+    out.Put(WayWord(record.way));
+    out.Put('"');
+  } else {
+    out.Put("null,\"how\":null");
+  }
+  out.Put(",\"plays\":");
+  AppendDigits(out, record.plays, 1);
+  out.Put(record.finished ? ",\"finished\":true}" : ",\"finished\":false}");
   text.resize(static_cast<std::size_t>(out.p - text.data()));
   return text;
 }
@@ -543,7 +562,7 @@ std::string HistoryFileName(std::string_view folder) {
 }
 
 PlayHistory LoadHistory(const std::string& stateFolder, const std::string& folder,
-                        std::string& message) {
+                        std::string& message, DamagedHistory damaged) {
   message.clear();
   PlayHistory history;
   history.folder = folder;
@@ -573,6 +592,11 @@ PlayHistory LoadHistory(const std::string& stateFolder, const std::string& folde
   }
   history = PlayHistory{};
   history.folder = folder;
+  if (damaged == DamagedHistory::Leave) {
+    history.leaveFile = true;
+    message = "  Play history damaged: " + fault;
+    return history;
+  }
   const std::string aside = SetAsideName(path);
   if (ReplaceHostEntry(path, aside)) {
     message = "  Play history damaged; set aside as " + std::string(BaseName(aside));
@@ -627,12 +651,19 @@ std::optional<std::uint32_t> ReadMapCrc(const std::string& hostName) {
   if (IsRegularHostFile(file, length) && length >= bytes.size() &&
       ReadHostFileAt(file, reinterpret_cast<char*>(bytes.data()), bytes.size(),
                      length - bytes.size()) == static_cast<std::ptrdiff_t>(bytes.size())) {
-    // Stored as the game stores every number: low byte first.
-    crc = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    crc = LastFourBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), 4));
   }
   CloseHostFile(file);
   return crc;
+}
+
+std::optional<std::uint32_t> LastFourBytes(std::string_view bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  const auto b = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[bytes.size() - 4 + k]));
+  };
+  // Stored as the game stores every number: low byte first.
+  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
 }  // namespace gl

@@ -65,9 +65,14 @@ void RecordPlay(PlayHistory& history, const std::string& name, std::optional<std
 bool ToggleFinished(PlayHistory& history, const std::string& name, std::optional<std::uint32_t> crc,
                     const MapPresent& present);
 
-// "Last played 2027-01-03, 3 times, finished", the date in the player's
-// local time; "" for a map without a record worth a line.
-std::string DescribePlays(const PlayRecord* record);
+// What the map page and --info say of the plays: "2027-01-03, 3 times,
+// finished", the date of the last play in the player's local time;
+// "finished" alone for a map marked so but never played from here; "" for
+// a map neither played nor finished.
+std::string PlaysText(const PlayRecord& record);
+// The same as a JSON object: {"last":"2027-01-03T12:00:00Z","how":"play",
+// "plays":3,"finished":true}, "last" and "how" null before a first play.
+std::string PlaysJson(const PlayRecord& record);
 
 // The file's text, and back. Parsing is strict: a text that is not wholly
 // a history of this version is refused, with the line and what is wrong.
@@ -78,11 +83,15 @@ bool ParseHistory(std::string_view text, PlayHistory& history, std::string& faul
 // from the folder's path, whose first lines name the folder itself.
 std::string HistoryFileName(std::string_view folder);
 
+// What becomes of a damaged history file: the browser sets it aside, a
+// command that only reads leaves it.
+enum class DamagedHistory { SetAside, Leave };
+
 // Reads the history of the folder from the state folder. A missing file is
 // an empty history; a damaged one is set aside under a new name, never
 // removed, and the history starts empty: `message` then says so (else "").
 PlayHistory LoadHistory(const std::string& stateFolder, const std::string& folder,
-                        std::string& message);
+                        std::string& message, DamagedHistory damaged = DamagedHistory::SetAside);
 
 // Writes the whole history through a new file beside it that then takes its
 // place, never through a link; false, with errno, when it could not or the
@@ -92,5 +101,7 @@ bool SaveHistory(const std::string& stateFolder, const PlayHistory& history);
 // The map file's last four bytes, as the game writes its CRC; none for a
 // file that cannot be read or is shorter.
 std::optional<std::uint32_t> ReadMapCrc(const std::string& hostName);
+// The same of a map's bytes read already.
+std::optional<std::uint32_t> LastFourBytes(std::string_view bytes);
 
 }  // namespace gl
