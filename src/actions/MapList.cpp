@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
+#include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "console/drive/FileChannels.h"
@@ -24,13 +25,18 @@ void WriteMapList() {
   WriteLine(channel, "  GRAVELANTERN v" + std::string(VersionText));
   WriteLine(channel, dashes);
   WriteLine(channel);
+  // Every map of the listing in its own order, whatever the grid's order
+  // or filter shows.
+  const MapTable& listed = ListedMaps();
   Write(channel, "Total number of maps:");
-  WriteNumber(channel, Maps.mapCount);
+  WriteNumber(channel, listed.mapCount);
   WriteLine(channel);
   WriteLine(channel);
-  const int count = static_cast<int>(Maps.mapCount);
-  for (int i = 1; i <= count; ++i)
-    WriteLine(channel, ListingField(ShownName(static_cast<float>(i))));
+  const auto count = static_cast<std::size_t>(listed.mapCount);
+  for (std::size_t i = 1; i <= count; ++i) {
+    const std::string& dosName = listed.dosNames[i];
+    WriteLine(channel, ListingField(dosName.empty() ? listed.entries[i] : dosName));
+  }
   CloseFile(channel);
 
   Locate(MessageRow, 1);

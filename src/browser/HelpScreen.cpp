@@ -28,6 +28,8 @@ constexpr const char* HelpTexts[] = {
     "         [DEL] = delete map",
     "           [U] = update browser",
     "           [Z] = write directory to textfile",
+    "           [F] = mark map finished, or not",
+    "         [O/N] = next order / only maps not yet played",
 };
 
 constexpr const char* AboutTexts[] = {

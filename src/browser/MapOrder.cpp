@@ -18,9 +18,9 @@ struct OrderName {
 constexpr std::array<OrderName, 5> Orders = {{
     {MapOrder::Listing, ""},
     {MapOrder::Name, "by name"},
-    {MapOrder::Date, "newest first"},
-    {MapOrder::Size, "largest first"},
-    {MapOrder::LastPlayed, "last played first"},
+    {MapOrder::Date, "by date"},
+    {MapOrder::Size, "by size"},
+    {MapOrder::LastPlayed, "last played"},
 }};
 
 // Marks a run of ten digits or more in a key: after every shorter run's

@@ -14,8 +14,8 @@ enum class MapOrder : std::uint8_t { Listing, Name, Date, Size, LastPlayed };
 
 // The order after this one, back to the listing's after the last.
 MapOrder NextOrder(MapOrder order);
-// What the status line says of an order: "by name" and so on; "" for the
-// listing's own order, the default.
+// What the status line says of an order: "by name", "by date", "by size",
+// "last played"; "" for the listing's own order, the default.
 std::string_view OrderWords(MapOrder order);
 
 // What the orders and the filter look at, one a map, in the listing's order.

@@ -9,6 +9,7 @@
 #include "Version.h"
 #include "browser/BrowserState.h"
 #include "browser/FindLine.h"
+#include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "console/AsciiText.h"
@@ -26,6 +27,7 @@ constexpr long StatusLinePolls = 250;  // a second
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
 constexpr std::string_view SizeUnit = "KB    ";
+constexpr int SizeColumn = 57;
 constexpr char CutMark = '~';
 constexpr char32_t CutGlyph = U'\u2026';         // the ellipsis, where the terminal shows it
 constexpr std::size_t CellRoom = CellWidth - 1;  // the last column parts a cell from the next
@@ -69,15 +71,20 @@ void RedrawPage() {
   // of the text layer does the line breaks.
   SetColor(PlainColours);
   const float first = State.page * EntriesPerPage;
+  const bool plainMarks = !BeyondCodePageShows();
   for (int k = 1; k <= EntriesPerPage; ++k) {
-    const std::string& name = ShownName(first + static_cast<float>(k));
+    const float index = first + static_cast<float>(k);
+    const std::string& name = ShownName(index);
     if (name.empty()) continue;
+    // The cell's last column, blank after every name, carries the play mark.
+    std::string cell = CellText(name);
+    cell.back() = PlayMark(MapEntry(index), plainMarks);
     if (IsNewBoard(name)) {
       SetColor(NewBoardColours);
-      Write(CellText(name));
+      Write(cell);
       SetColor(PlainColours);
     } else {
-      Write(CellText(name));
+      Write(cell);
     }
     if (IsCut(name)) {
       MarkCut(CellRow((k - 1) / GridColumns),
@@ -184,9 +191,17 @@ void DrawStatusLine() {
     // Past the table's limit: how many maps the grid holds, and how many
     // more the folder has.
     Write("Maps: " + DataForm(Maps.mapCount) + ", " + DataForm(Maps.notShown) + " hidden");
-  } else {
+  } else if (View == GridView{}) {
     Write("Maps found:");
     WriteNumber(Maps.mapCount);
+  } else {
+    // Another order or the filter says so here, in a shorter count that
+    // leaves room for its words before the size.
+    Write(View.unplayedOnly ? "Unplayed:" : "Maps:");
+    WriteNumber(Maps.mapCount);
+    Write(std::string(OrderWords(View.order)));
+    // The words end before the size's zone, which must not move.
+    TabTo(SizeColumn - 1);
   }
   NextZone();
 

@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "browser/BrowserState.h"
+#include "browser/GridView.h"
 #include "console/NumberText.h"
 #include "console/drive/FileChannels.h"
 
@@ -58,6 +59,8 @@ void LoadPosition() {
   }
   // Other out-of-range values are kept: the passes wrap them, and a page past
   // the last one shows empty cells until the user pages.
+  // The file holds the place in the listing's own order.
+  ViewPlace(column, row, page);
   State.cursorColumn = column;
   State.cursorRow = row;
   State.page = page;
@@ -65,10 +68,16 @@ void LoadPosition() {
 
 void SavePosition() {
   const std::string dashes(DashRun, '-');
+  // In another order the map under the cursor is saved where the listing
+  // has it: the next run starts in the listing's order, on the same map.
+  float column = State.cursorColumn;
+  float row = State.cursorRow;
+  float page = State.page;
+  ListingPlace(column, row, page);
   OpenFile(PositionChannel, PositionFile, FileMode::Output);
-  WriteLine(PositionChannel, ExactText(State.cursorColumn));
-  WriteLine(PositionChannel, ExactText(State.cursorRow));
-  WriteLine(PositionChannel, ExactText(State.page));
+  WriteLine(PositionChannel, ExactText(column));
+  WriteLine(PositionChannel, ExactText(row));
+  WriteLine(PositionChannel, ExactText(page));
   WriteLine(PositionChannel);
   WriteLine(PositionChannel, dashes);
   WriteLine(PositionChannel, "  GRAVELANTERN v" + std::string(VersionText) + " browser position");

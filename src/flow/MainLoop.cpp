@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Version.h"
+#include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageView.h"
 #include "browser/Position.h"
@@ -17,12 +18,19 @@
 namespace gl {
 
 void RunProgram() {
+  // Once a run: the history outlives the restarts, as the view does.
+  std::string historyMessage = LoadPlayHistory();
   for (;;) {
     StartUp();
+    ArrangeTable();
     LoadPosition();
     PassEnd end = PassEnd::Redraw;
     while (end == PassEnd::Redraw) {
       RedrawPage();
+      if (!historyMessage.empty()) {
+        ShowMessage(PadToLine(historyMessage));
+        historyMessage.clear();
+      }
       do {
         end = RunPass();
       } while (end == PassEnd::Next);

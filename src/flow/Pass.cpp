@@ -7,12 +7,15 @@
 
 #include "actions/Actions.h"
 #include "browser/FindLine.h"
+#include "browser/GridView.h"
 #include "browser/HelpScreen.h"
 #include "browser/Highlight.h"
 #include "browser/MapPanel.h"
+#include "browser/PageColours.h"
 #include "browser/PageView.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
+#include "console/terminal/Renderer.h"
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MapPage.h"
@@ -34,6 +37,7 @@ const std::string MapPageRefusal =
     PadToLine("  Did a cultist gouge your eyes out? There's no map to look at here!");
 const std::string DeleteRefusal =
     PadToLine("  Did a zombie just eat your brain? There's nothing to delete here!");
+const std::string FinishRefusal = PadToLine("  Finished already? There's no map to mark here!");
 
 float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
 
@@ -122,6 +126,27 @@ PassEnd RunPass() {
     return PassEnd::Redraw;
   }
   if (key == "/") OpenFindLine();
+  if (key == "f" || key == "F") {
+    if (!onMap) {
+      ShowMessage(FinishRefusal);
+    } else {
+      const std::string& entry = MapEntry(State.selectedIndex);
+      ShowMessage(PadToLine(ToggleFinishedMark(entry).substr(0, LineWidth)));
+      // The mark goes into the cell's last column at once.
+      Locate(CellRow(static_cast<int>(State.cursorRow)),
+             CellColumn(static_cast<int>(State.cursorColumn)) + CellWidth - 1);
+      SetColor(PlainColours);
+      Write(std::string(1, PlayMark(entry, !BeyondCodePageShows())));
+      Locate(MessageRow + 1, 1);
+    }
+  }
+  if (key == "o" || key == "O" || key == "n" || key == "N") {
+    GridView view = View;
+    if (key == "o" || key == "O") view.order = NextOrder(view.order);
+    if (key == "n" || key == "N") view.unplayedOnly = !view.unplayedOnly;
+    ChangeView(view);
+    return PassEnd::Redraw;
+  }
 
   if (State.cursorColumn < 0) {
     State.cursorColumn = LastColumn;

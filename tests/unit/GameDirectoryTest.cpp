@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "browser/BrowserState.h"
+#include "browser/GridView.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
@@ -22,6 +23,12 @@ void GameDirectoryTest::SetUp() {
   std::string pattern = (fs::temp_directory_path() / "gl-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir = pattern;
+  // The player's state goes to a folder of the test's own, never the real one.
+  std::string statePattern = (fs::temp_directory_path() / "gl-state-XXXXXX").string();
+  ASSERT_NE(mkdtemp(statePattern.data()), nullptr);
+  stateHome = statePattern;
+  setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+  ResetGridView();
   fs::current_path(dir);
   unsetenv("COMSPEC");
   ResetTextScreen();
@@ -37,6 +44,8 @@ void GameDirectoryTest::TearDown() {
   std::error_code ignored;
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(dir, ignored);
+  fs::remove_all(stateHome, ignored);
+  unsetenv("XDG_STATE_HOME");
 }
 
 void GameDirectoryTest::WriteFile(const std::string& name, const std::string& bytes) const {

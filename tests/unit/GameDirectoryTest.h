@@ -44,6 +44,8 @@ class GameDirectoryTest : public ::testing::Test {
   int Run();
 
   std::string dir;
+  // XDG_STATE_HOME while the test runs: the state folder is its "gravelantern".
+  std::string stateHome;
 
  private:
   std::string home;

@@ -27,6 +27,8 @@ const std::vector<std::string> HelpRows = {
     "         [DEL] = delete map",
     "           [U] = update browser",
     "           [Z] = write directory to textfile",
+    "           [F] = mark map finished, or not",
+    "         [O/N] = next order / only maps not yet played",
 };
 
 class HelpScreenTest : public GameDirectoryTest {
@@ -58,8 +60,6 @@ TEST_F(HelpScreenTest, F1ShowsTheKeyHelpInTheBox) {
   for (int i = 0; i < static_cast<int>(HelpRows.size()); ++i) {
     EXPECT_EQ(RowText(3 + i), Padded(HelpRows[i])) << "row " << 3 + i;
   }
-  EXPECT_EQ(RowText(16), Padded(""));
-  EXPECT_EQ(RowText(17), Padded(""));
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(AttributeAt(14, c), 113) << c;
 }
 

@@ -59,8 +59,8 @@ TEST(MapOrderTest, TheKeyCyclesThroughEveryOrderBackToTheListings) {
     order = NextOrder(order);
     words.push_back(OrderWords(order));
   }
-  EXPECT_EQ(words, (std::vector<std::string_view>{"by name", "newest first", "largest first",
-                                                  "last played first", ""}));
+  EXPECT_EQ(words,
+            (std::vector<std::string_view>{"by name", "by date", "by size", "last played", ""}));
   EXPECT_EQ(order, MapOrder::Listing);
 }
 
