@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "browser/GridView.h"
 #include "browser/MapCells.h"
 #include "browser/PageColours.h"
 #include "browser/PageView.h"
@@ -82,6 +83,9 @@ ShownMap ReadShownMap(const std::string& entry) {
   map.entry = entry;
   std::string bytes;
   map.summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes);
+  // A map renamed since its last play is known again here by its CRC.
+  if (map.summary.file.read) NoteMapRead(entry, LastFourBytes(bytes));
+  map.summary.played = PlaysOf(entry);
   return map;
 }
 

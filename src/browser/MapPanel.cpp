@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/GridView.h"
 #include "browser/MapCells.h"
 #include "browser/PageColours.h"
 #include "console/terminal/SideArea.h"
@@ -51,6 +52,7 @@ void DrawPanel(const std::string& entry, PlanStyle style) {
   static std::string bytes;
   const MapSummary summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes,
                                             MapSurroundings::LeftOut);
+  if (summary.file.read) NoteMapRead(entry, LastFourBytes(bytes));
   PlacePlan(summary.reading, PlanColumns, PlanRows, style,
             [](int row, int column, const PlanCell& cell) {
               PutSideCell(PlanTop + row, PlanLeft + column, PlanAttribute(cell),

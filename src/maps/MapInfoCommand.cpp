@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+
+#include "host/HostSystem.h"
+#include "host/UserFolders.h"
 
 #include "console/FileText.h"
 
@@ -41,10 +45,24 @@ MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
   if (arguments.size() <= first) return WrongUse("--info needs a FILE");
   std::string bytes, name;
   FolderListings folders;
+  // The player's history of each folder, read once; a damaged one is left
+  // for the browser to set aside.
+  std::map<std::string, PlayHistory> histories;
+  const std::string stateFolder = StateFolderPath();
   for (std::size_t i = first; i < arguments.size(); ++i) {
     const std::string_view file = arguments[i];
     const MapSource source = folders.SourceOf(ArgumentName(file), name);
-    const MapSummary summary = ReadMapSummary(source, name, bytes);
+    MapSummary summary = ReadMapSummary(source, name, bytes);
+    const std::string folder = HostDirectoryOf(std::string(ArgumentName(file)));
+    auto history = histories.find(folder);
+    if (history == histories.end()) {
+      std::string ignored;
+      history =
+          histories
+              .emplace(folder, LoadHistory(stateFolder, folder, ignored, DamagedHistory::Leave))
+              .first;
+    }
+    if (const PlayRecord* r = FindPlayRecord(history->second, name)) summary.played = *r;
     if (!summary.file.read) {
       answer.err += Unreadable(file, summary.file.why);
       answer.status = 1;

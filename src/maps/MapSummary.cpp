@@ -233,6 +233,10 @@ std::vector<FactRow> FactRows(const MapSummary& summary) {
     rows.rows.push_back({"size", "Size", SizeText(summary.file.size), FactTone::Plain, false,
                          Number(static_cast<long long>(summary.file.size))});
   }
+  if (summary.played && IsPlayed(*summary.played)) {
+    rows.rows.push_back({"played", "Played", PlaysText(*summary.played), FactTone::Plain, false,
+                         PlaysJson(*summary.played)});
+  }
   const MapFacts& f = summary.reading.facts;
   if (summary.file.read) AddCounts(rows, f);
   // The episode that Enter plays first, the others after it.

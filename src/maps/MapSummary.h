@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "maps/MapEpisodes.h"
 #include "maps/MapFiles.h"
 #include "maps/MapReader.h"
+#include "maps/PlayHistory.h"
 
 namespace gl {
 
@@ -27,6 +29,8 @@ struct MapSummary {
   // a missing section, a map that is not there ("Section [E1M3] expected
   // in ZDAYS.INI").
   std::vector<std::string> episodeFaults;
+  // The player's history of the map, where the caller looked it up.
+  std::optional<PlayRecord> played;
 };
 
 // What is read besides the map itself.

@@ -15,6 +15,7 @@
 #include "BrowserTest.h"
 #include "browser/Position.h"
 #include "console/terminal/Renderer.h"
+#include "flow/CommandLine.h"
 
 namespace gl {
 
@@ -242,6 +243,29 @@ TEST_F(GridOrderTest, ThePositionFileHoldsTheMapsPlaceInTheListing) {
   EXPECT_EQ(State.cursorColumn, 2);
 }
 
+TEST_F(GridViewTest, ARenamedMapIsKnownByItsCrcWhenItsPageIsRead) {
+  // OLD.MAP was played and is gone; NEW.MAP ends in the same four bytes.
+  LoadPlayHistory();
+  RecordPlay(History, "OLD.MAP", 0x04030201, PlayWay::Play, Jan3,
+             [](std::string_view) { return false; });
+  WriteFile("NEW.MAP", std::string(100, 'x') + "\x01\x02\x03\x04");
+  WriteFile("OTHER.MAP", std::string(100, 'x') + "\x09\x02\x03\x04");
+  gl::EnterMaps(std::vector<std::string>{"NEW.MAP", "OTHER.MAP"});
+  RedrawPage();
+  EXPECT_EQ(LastColumn(0, 0), ' ');  // not known before it is read
+  Place(0, 0, 0);
+  Pass();
+  fake::idleLimit = 5;
+  fake::QueueBytes("i");
+  fake::QueueBytes("x");  // back to the grid
+  EXPECT_EQ(Pass(), PassEnd::Redraw);
+  EXPECT_EQ(LastColumn(0, 0), '\xf9');
+  EXPECT_EQ(LastColumn(1, 0), ' ');
+  const std::string file = ReadFileAt(HistoryPath());
+  EXPECT_NE(file.find("\t04030201\tNEW.MAP\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("OLD.MAP"), std::string::npos) << file;
+}
+
 TEST_F(GridViewTest, ADamagedHistoryIsSetAsideWithAMessageAndTheRunStartsWithout) {
   AddMaps(2);
   fs::create_directories(stateHome + "/gravelantern");
@@ -256,6 +280,36 @@ TEST_F(GridViewTest, ADamagedHistoryIsSetAsideWithAMessageAndTheRunStartsWithout
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(ReadFileAt(aside).substr(0, 27), "GRAVELANTERN play history 1");
   EXPECT_EQ(LastColumn(0, 0), ' ');
+}
+
+TEST_F(GridViewTest, ARestartShowsTheMarksAndInfoAndThePageSayWhenAMapWasPlayed) {
+  REQUIRE_POSIX_HOST("the time zone set for the test");
+  setenv("TZ", "UTC", 1);
+  tzset();
+  AddMaps(2);
+  Played(MapName(2), Jan3);
+  Played(MapName(2), Jan3 + 60, true);
+  fs::create_directories(stateHome + "/gravelantern");
+  ASSERT_TRUE(SaveHistory(stateHome + "/gravelantern", History));
+  ResetGridView();  // a new run
+
+  const CommandLineAnswer info = AnswerCommandLine({"--info", "MAP0002.MAP"});
+  EXPECT_NE(info.out.find("\nPlayed: 2027-01-03, 2 times, finished\n"), std::string::npos)
+      << info.out;
+  EXPECT_EQ(AnswerCommandLine({"--info", "MAP0001.MAP"}).out.find("Played"), std::string::npos);
+  const CommandLineAnswer json = AnswerCommandLine({"--info", "--json", "MAP0002.MAP"});
+  EXPECT_NE(json.out.find(R"("played":{"last":"2027-01-03T12:01:00Z","how":"play","plays":2,)"
+                          R"("finished":true})"),
+            std::string::npos)
+      << json.out;
+
+  fake::idleLimit = 5;
+  fake::QueueBytes(keys::Right);
+  fake::QueueBytes("i");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(ScreenShows("Played   2027-01-03, 2 times,")) << ScreenText();
+  unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
