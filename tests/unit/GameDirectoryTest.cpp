@@ -18,8 +18,25 @@ namespace gl {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What names the base of the state folder on the host.
+#ifdef _WIN32
+constexpr const char* StateVariable = "LOCALAPPDATA";
+constexpr const char* StateFolderName = "\\GRAVELANTERN";
+#else
+constexpr const char* StateVariable = "XDG_STATE_HOME";
+constexpr const char* StateFolderName = "/gravelantern";
+#endif
+
+}  // namespace
+
+std::string GameDirectoryTest::StateFolder() const { return stateHome + StateFolderName; }
+
 void GameDirectoryTest::SetUp() {
   home = fs::current_path().string();
+  oldStateHome.reset();
+  if (const char* old = std::getenv(StateVariable)) oldStateHome = old;
   std::string pattern = (fs::temp_directory_path() / "gl-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir = pattern;
@@ -27,7 +44,7 @@ void GameDirectoryTest::SetUp() {
   std::string statePattern = (fs::temp_directory_path() / "gl-state-XXXXXX").string();
   ASSERT_NE(mkdtemp(statePattern.data()), nullptr);
   stateHome = statePattern;
-  setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+  setenv(StateVariable, stateHome.c_str(), 1);
   ResetGridView();
   fs::current_path(dir);
   unsetenv("COMSPEC");
@@ -45,7 +62,11 @@ void GameDirectoryTest::TearDown() {
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(dir, ignored);
   fs::remove_all(stateHome, ignored);
-  unsetenv("XDG_STATE_HOME");
+  if (oldStateHome) {
+    setenv(StateVariable, oldStateHome->c_str(), 1);
+  } else {
+    unsetenv(StateVariable);
+  }
 }
 
 void GameDirectoryTest::WriteFile(const std::string& name, const std::string& bytes) const {

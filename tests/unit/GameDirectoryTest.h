@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FakeTerminal.h"
@@ -44,10 +45,14 @@ class GameDirectoryTest : public ::testing::Test {
   int Run();
 
   std::string dir;
-  // XDG_STATE_HOME while the test runs: the state folder is its "gravelantern".
+  // The base of the state folder while the test runs (XDG_STATE_HOME, on
+  // Windows LOCALAPPDATA), so that no test reaches the player's own.
   std::string stateHome;
+  // The program's state folder in it.
+  std::string StateFolder() const;
 
  private:
+  std::optional<std::string> oldStateHome;
   std::string home;
 };
 

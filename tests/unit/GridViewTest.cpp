@@ -36,7 +36,7 @@ class GridViewTest : public BrowserTest {
     BrowserTest::TearDown();
   }
   std::string HistoryPath() const {
-    return stateHome + "/gravelantern/" + HistoryFileName(fs::current_path().string());
+    return (fs::path(StateFolder()) / HistoryFileName(fs::current_path().string())).string();
   }
   // The history as the browser reads it at a start.
   static void Played(const std::string& name, std::int64_t when, bool finished = false) {
@@ -268,7 +268,7 @@ TEST_F(GridViewTest, ARenamedMapIsKnownByItsCrcWhenItsPageIsRead) {
 
 TEST_F(GridViewTest, ADamagedHistoryIsSetAsideWithAMessageAndTheRunStartsWithout) {
   AddMaps(2);
-  fs::create_directories(stateHome + "/gravelantern");
+  fs::create_directories(StateFolder());
   const std::string path = HistoryPath();
   WriteFileAt(path, "GRAVELANTERN play history 1\nfolder\t" + fs::current_path().string() +
                         "\nnot a record\n");
@@ -289,8 +289,8 @@ TEST_F(GridViewTest, ARestartShowsTheMarksAndInfoAndThePageSayWhenAMapWasPlayed)
   AddMaps(2);
   Played(MapName(2), Jan3);
   Played(MapName(2), Jan3 + 60, true);
-  fs::create_directories(stateHome + "/gravelantern");
-  ASSERT_TRUE(SaveHistory(stateHome + "/gravelantern", History));
+  fs::create_directories(StateFolder());
+  ASSERT_TRUE(SaveHistory(StateFolder(), History));
   ResetGridView();  // a new run
 
   const CommandLineAnswer info = AnswerCommandLine({"--info", "MAP0002.MAP"});
