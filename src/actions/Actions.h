@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "maps/MapEpisodes.h"
+
 namespace gl {
 
 // How a play launch starts the game: with the difficulty selection ("p"),
@@ -22,9 +24,9 @@ void QuickPlay();   // "\", "|"
 void EditMap();     // "e", "E"
 
 std::string BuildOwnIniName(const std::string& entry);
-// The game with an episode file of the directory that lists the map, by the
-// file's host name, with the game's difficulty selection.
-void PlayEpisode(const std::string& episodeFile);
+// The game at a map inside an episode of the directory that lists it, the
+// episode's later maps following, with the game's difficulty selection.
+void PlayEpisode(const EpisodeEntry& place);
 bool DeleteWithConfirmation();  // true once "y" deleted the map: the run starts over
 void WriteMapList();            // returns into the pass
 

@@ -2,9 +2,11 @@
 // episode written here on every launch; the game then has the terminal.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Version.h"
 #include "actions/Actions.h"
+#include "actions/EpisodeFromHere.h"
 #include "actions/EpisodeWarning.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
@@ -22,7 +24,7 @@ namespace gl {
 namespace {
 
 const std::string Dashes(60, '-');
-constexpr std::string_view EpisodeFile = "zok!temp.ini";
+constexpr std::string_view GeneratedEpisodeFile = "zok!temp.ini";
 constexpr std::string_view BatchFile = "zok!temp.bat";
 
 // The title is the name as DOS lists it; the map goes by its name as the
@@ -30,7 +32,7 @@ constexpr std::string_view BatchFile = "zok!temp.bat";
 // "Mansion.map", not "MANSION.MAP".
 void WriteEpisodeFiles(const std::string& entry, const std::string& map) {
   int channel = FreeChannel();
-  OpenFile(channel, EpisodeFile, FileMode::Output);
+  OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);
   WriteLine(channel, Dashes);
   WriteLine(channel, "  Episode file written by GRAVELANTERN v" + std::string(VersionText));
   WriteLine(channel, Dashes);
@@ -49,8 +51,21 @@ void WriteEpisodeFiles(const std::string& entry, const std::string& map) {
   CloseFile(channel);
 }
 
+// The episode file Enter writes, with the batch file as P and M write it.
+void WriteEpisodeLines(const std::vector<std::string>& lines) {
+  int channel = FreeChannel();
+  OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);
+  for (const std::string& line : lines) WriteLine(channel, line);
+  CloseFile(channel);
+  channel = FreeChannel();
+  OpenFile(channel, BatchFile, FileMode::Output);
+  WriteLine(channel, "Blood -ini zok!temp.ini");
+  CloseFile(channel);
+}
+
 std::string GameCommand(bool withoutMonsters) {
-  const std::string ini = State.ownIniFound == 1 ? State.ownIniName : std::string(EpisodeFile);
+  const std::string ini =
+      State.ownIniFound == 1 ? State.ownIniName : std::string(GeneratedEpisodeFile);
   return (withoutMonsters ? "blood -nodudes -ini " : "blood -ini ") + ini;
 }
 
@@ -134,13 +149,23 @@ void PlayLaunch() {
           withoutMonsters ? PlayVariant::WithoutMonsters : PlayVariant::WithDifficulty);
 }
 
-void PlayEpisode(const std::string& episodeFile) {
-  const std::string name = DosNameOf(episodeFile);
-  ShowEpisodeFileLine(name, " lists the map!");
-  WarnOfEpisodeFaults(episodeFile, name);
+void PlayEpisode(const EpisodeEntry& place) {
+  const std::string name = DosNameOf(place.file);
+  ShowEpisodeFileLine(name,
+                      " lists the map: its episode from map " + std::to_string(place.map) + " on");
+  WarnOfEpisodeFaults(place.file, name);
   SavePosition();
   WriteRunningLine(" with ", "difficulty select...");
-  RunCommand("blood -ini " + name);
+  // The game has no flag to start an episode at a map: it gets the episode
+  // from this map on in an episode file of its own, or, where the pack no
+  // longer lists the map there, the pack from its start.
+  const std::vector<std::string> lines = EpisodeFromHereLines(place);
+  if (lines.empty()) {
+    RunCommand("blood -ini " + name);
+    return;
+  }
+  WriteEpisodeLines(lines);
+  RunCommand("blood -ini " + std::string(GeneratedEpisodeFile));
 }
 
 }  // namespace gl

@@ -57,22 +57,29 @@ struct KeyHint {
   std::string_view key, what;
 };
 
-void DrawKeys(bool episode) {
+// What Enter does, when an episode lists the map: "episode from map 2".
+void DrawKeys(const EpisodeEntry* enter) {
   Locate(KeysRow, 1);
   SetColor(BarColours);
   Write(std::string(ScreenColumns, ' '));
-  constexpr KeyHint Hints[] = {{"\x1b\x1a", "maps"}, {"P", "play"}, {"M", "no monsters"},
-                               {"\\", "quick"},      {"E", "edit"}, {"ENTER", "episode"},
-                               {"ESC", "back"}};
-  Locate(KeysRow, 2);
-  for (const KeyHint& hint : Hints) {
-    if (hint.key == "ENTER" && !episode) continue;
+  const std::string episode =
+      enter == nullptr ? "" : "episode from map " + std::to_string(enter->map);
+  const KeyHint hints[] = {{"\x1b\x1a", "maps"}, {"P", "play"}, {"M", "no monsters"},
+                           {"\\", "quick"},      {"E", "edit"}, {"ENTER", episode},
+                           {"ESC", "back"}};
+  int column = 2;
+  for (const KeyHint& hint : hints) {
+    if (hint.key == "ENTER" && enter == nullptr) continue;
+    // A hint that would run past the row is left out, the last ones first.
+    const int width = static_cast<int>(hint.key.size() + 1 + hint.what.size());
+    if (column + width - 1 > ScreenColumns) break;
+    Locate(KeysRow, column);
     SetColor(MapKeyColours);
     Write(hint.key);
     SetColor(BarColours);
     Write(" ");
     Write(hint.what);
-    Write("  ");
+    column += width + 2;
   }
 }
 
@@ -101,7 +108,7 @@ void DrawMapPage(const ShownMap& map, PlanStyle style) {
   WriteAt(1, 1, HeaderColours, header);
   DrawPagePlan(map.summary.reading, style);
   LayFactRows(FactRows(map.summary), Facts, WriteAt);
-  DrawKeys(!map.summary.otherEpisodeFile.empty());
+  DrawKeys(EnterPlace(map.summary));
   SetColor(PlainColours);
   Locate(1, 1);
 }

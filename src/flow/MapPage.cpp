@@ -66,8 +66,8 @@ void ShowMapPage() {
       QuickPlayMap(entry);
     } else if (key == "e" || key == "E") {
       EditMapFile(entry);
-    } else if (key == "\r" && !map.summary.otherEpisodeFile.empty()) {
-      PlayEpisode(map.summary.otherEpisodeFile);
+    } else if (key == "\r" && EnterPlace(map.summary) != nullptr) {
+      PlayEpisode(*EnterPlace(map.summary));
     } else {
       return;
     }

@@ -224,6 +224,13 @@ MapSummary ReadMapSummary(const MapSource& source, const std::string& name, std:
   return summary;
 }
 
+const EpisodeEntry* EnterPlace(const MapSummary& summary) {
+  for (const EpisodeEntry& e : summary.episodes) {
+    if (e.file == summary.otherEpisodeFile) return &e;
+  }
+  return summary.episodes.empty() ? nullptr : &summary.episodes.front();
+}
+
 std::vector<FactRow> FactRows(const MapSummary& summary) {
   Rows rows;
   rows.Add("file", "File", summary.name);

@@ -33,6 +33,10 @@ struct MapSummary {
   std::optional<PlayRecord> played;
 };
 
+// The place Enter plays the map in: the first in `otherEpisodeFile`, else
+// the first in the map's own file; nullptr when no episode file lists it.
+const EpisodeEntry* EnterPlace(const MapSummary& summary);
+
 // What is read besides the map itself.
 enum class MapSurroundings { Read, LeftOut };
 

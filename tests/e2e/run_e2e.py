@@ -112,7 +112,7 @@ class MapPageTest(TmuxCase):
             t.browser(1, 1, 4, 3, 0, True)
             self.assertEqual(t.records(), [], "programs started")
 
-    def test_enter_plays_the_episode_file_and_p_the_damaged_map(self):
+    def test_enter_plays_the_map_in_its_episode_and_p_the_damaged_map(self):
         with self.world() as t:
             map_game(t)
             t.write_position(1, 0, 0)
@@ -122,7 +122,12 @@ class MapPageTest(TmuxCase):
             t.wait_for(lambda s: s.text(1).startswith("  B2.MAP"), "the page of B2.MAP")
             t.keys("Enter")
             records = t.wait_records(1)
-            self.assertEqual(records[0]["args"], ["-ini", "CRYPTIC.INI"])
+            # B2.MAP inside CRYPTIC.INI's second episode: an episode file of
+            # the program's own from B2.MAP on.
+            self.assertEqual(records[0]["args"], ["-ini", "zok!temp.ini"])
+            episode = t.read("zok!temp.ini").decode()
+            self.assertIn("\r\nMap1 = B2.MAP\r\n[B2.MAP]\r\n", episode)
+            self.assertNotIn("A1.MAP", episode)
             # The game's end brings back the page of the map it was started on.
             t.wait_for(lambda s: s.text(1).startswith("  B2.MAP"), "the page of B2.MAP again")
             self.assertEqual(t.position(), ["1", "0", "0"], "the position saved first")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BrowserTest.h"
+#include "ExpectedFiles.h"
 #include "MapWriter.h"
 #include "browser/MapCells.h"
 #include "browser/MapPanel.h"
@@ -257,22 +258,32 @@ TEST_F(MapPageTest, TheLaunchKeysActOnTheShownMapAndComeBackToItsPage) {
   }
 }
 
-TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePosition) {
+// Enter plays the map inside the pack's episode: the game, which has no
+// flag for a start inside an episode, gets an episode file of the program's
+// own with this map first, the episode's later maps after it and their
+// sections copied, so its difficulty menu comes and the episode goes on.
+TEST_F(MapPageTest, EnterPlaysTheMapInsideItsEpisodeTheLaterMapsFollowing) {
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddStandIns();
   LoadRealMaps(3);
   WriteFile("cryptic.ini",
-            "[Episode1]\nMap1=MAP0001\n[Episode2]\nMap1=MAP0001\nMap2=MAP0002.MAP\nMap3=MAP0003\n"
-            "[MAP0001]\n[MAP0002.MAP]\n[MAP0003]\n");
-  WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=The Crypt\n");
+            "[Episode1]\r\nMap1=MAP0001\r\n[MAP0001]\r\n"
+            "[Episode2]\r\nTitle=Cryptic Passage\r\nCutSceneB=CP.SMK\r\nMap1=MAP0001\r\n"
+            "Map2=MAP0002.MAP\r\nMap3=MAP0003\r\n"
+            "[MAP0002.MAP]\r\nTitle = The Crypt\r\nAuthor = Jo\r\nEndingA = 3\r\n"
+            "[MAP0003]\r\nTitle=Out\r\nSong=cp3\r\n");
+  WriteFile("MAP0002.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\nTitle=Its Own\n");
   Place(1, 0, 0);
   RedrawPage();
   OpenAndLeaveOpen({"i"});
-  EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP - The Crypt"));
-  const int episode = FactRow("Episode  2, map 2 of 3");
-  ASSERT_NE(episode, 0);
-  EXPECT_EQ(Columns(episode + 1, 52, 80), "         in cryptic.ini      ");
-  EXPECT_NE(RowText(25).find("ENTER episode"), std::string::npos);
+  EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP - Its Own"));
+  // The pack's place first, as Enter plays it, then the map's own file.
+  const int episode = FactRow("Episode  Cryptic Passage, map");
+  ASSERT_NE(episode, 0) << ScreenText();
+  EXPECT_EQ(Columns(episode + 1, 52, 80), "         2 of 3              ");
+  EXPECT_EQ(Columns(episode + 2, 52, 80), "         in cryptic.ini      ");
+  EXPECT_NE(FactRow("Episode  1, map 1 of 1"), 0);
+  EXPECT_NE(RowText(25).find("ENTER episode from map 2"), std::string::npos) << RowText(25);
 
   fake::Reset();
   Place(1, 0, 0);
@@ -286,13 +297,20 @@ TEST_F(MapPageTest, EnterPlaysTheEpisodeFileThatListsTheMapAfterSavingThePositio
     for (int row = 1; row <= 4; ++row) running.push_back(RowText(row));
   };
   EXPECT_EQ(Pass(), PassEnd::Redraw);
-  EXPECT_EQ(running, (std::vector<std::string>{Padded(""), Padded("  CRYPTIC.INI lists the map!"),
-                                               Padded("  Running Blood with difficulty select..."),
-                                               Padded("")}));
+  EXPECT_EQ(running,
+            (std::vector<std::string>{
+                Padded(""), Padded("  CRYPTIC.INI lists the map: its episode from map 2 on"),
+                Padded("  Running Blood with difficulty select..."), Padded("")}));
   ASSERT_EQ(StartedPrograms.size(), 1u);
-  // The line names the file as DOS shows it; the game gets the host's name.
   EXPECT_EQ(StartedPrograms[0].arguments,
-            (std::vector<std::string>{"blood", "-ini", "cryptic.ini"}));
+            (std::vector<std::string>{"blood", "-ini", "zok!temp.ini"}));
+  const std::string dashes(60, '-');
+  EXPECT_EQ(ReadFile("zok!temp.ini"),
+            CrLfLines({dashes, "  Episode file written by GRAVELANTERN v1.0", dashes, "",
+                       "[EPISODE1]", "Title = Cryptic Passage", "Map1 = MAP0002.MAP",
+                       "Map2 = MAP0003", "CutSceneB = CP.SMK", "[MAP0002.MAP]", "Title = The Crypt",
+                       "Author = Jo", "EndingA = 2", "[MAP0003]", "Title = Out", "Song = cp3"}));
+  EXPECT_EQ(ReadFile("zok!temp.bat"), "Blood -ini zok!temp.ini\r\n");
   EXPECT_EQ(ReadFile("position.zok").substr(0, 9), "1\r\n0\r\n0\r\n");
 }
 
@@ -337,10 +355,11 @@ TEST_F(MapPageTest, APlaceOfTheMapInEveryPackOrTwoAndHowManyMore) {
   }
 }
 
-TEST_F(MapPageTest, EnterWithoutAnotherEpisodeFileOnlyGoesBack) {
+TEST_F(MapPageTest, EnterWithoutAnEpisodeThatListsTheMapOnlyGoesBack) {
   AddStandIns();
   LoadRealMaps(2);
-  WriteFile("MAP0001.INI", "[Episode1]\nMap1=MAP0001\n");  // its own: P's, not Enter's
+  WriteFile("MAP0001.INI", "[Episode1]\nMap1=MAP0002\n[MAP0002]\n");  // another map's
+  WriteFile("MODELS.INI", "[Models]\nMap1=MAP0001\n");                // no episode file
   RedrawPage();
   OpenAndLeaveOpen({"i"});
   EXPECT_EQ(RowText(25).find("ENTER"), std::string::npos);
