@@ -9,12 +9,18 @@
 #include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
+#include "browser/PageView.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 
 namespace gl {
 
 void WriteMapList() {
+  if (Maps.readOnly) {
+    ShowMessage(
+        PadToLine("  This folder is read-only: the map list !MAPLIST.TXT cannot be written."));
+    return;
+  }
   State.messageTicks = 0;
 
   const std::string dashes(46, '-');

@@ -73,6 +73,10 @@ struct MapTable {
   float mapCount = 0;
   // Map files of the folder past MapTableLast, which no cell shows.
   float notShown = 0;
+  // The folder may be read but not written: the start-up writes no
+  // test.zok, the position is kept in the state folder (Position.h), and
+  // the keys that would write a file here say so instead.
+  bool readOnly = false;
 };
 
 extern BrowserState State;

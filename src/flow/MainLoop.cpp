@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Version.h"
+#include "browser/BrowserState.h"
 #include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageView.h"
@@ -25,12 +26,17 @@ void RunProgram() {
     ArrangeTable();
     LoadPosition();
     PassEnd end = PassEnd::Redraw;
+    bool first = true;
     while (end == PassEnd::Redraw) {
       RedrawPage();
       if (!historyMessage.empty()) {
         ShowMessage(PadToLine(historyMessage));
         historyMessage.clear();
+      } else if (first && Maps.readOnly) {
+        ShowMessage(
+            PadToLine("  This folder is read-only: its maps are listed, nothing is written here."));
       }
+      first = false;
       do {
         end = RunPass();
       } while (end == PassEnd::Next);

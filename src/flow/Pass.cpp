@@ -38,6 +38,8 @@ const std::string MapPageRefusal =
 const std::string DeleteRefusal =
     PadToLine("  Did a zombie just eat your brain? There's nothing to delete here!");
 const std::string FinishRefusal = PadToLine("  Finished already? There's no map to mark here!");
+const std::string ReadOnlyDeleteNote =
+    PadToLine("  This folder is read-only: no map can be deleted from it.");
 
 float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
 
@@ -171,11 +173,11 @@ PassEnd RunPass() {
   // Delete comes after the restore, so the cell has its drawn colour back
   // before the prompt blinks over it.
   if (key == DeleteKey) {
-    if (onMap) {
+    if (onMap && !Maps.readOnly) {
       State.promptTicks = 0;
       return DeleteWithConfirmation() ? PassEnd::Restart : PassEnd::Redraw;
     }
-    ShowMessage(DeleteRefusal);
+    ShowMessage(onMap ? ReadOnlyDeleteNote : DeleteRefusal);
   }
   HighlightCell();
   State.previousColumn = State.cursorColumn;

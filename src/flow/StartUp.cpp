@@ -34,8 +34,13 @@ void StartUp() {
   // that grows shows its new size at once.
   SetIdleWake(DirectoryChangeNotices, TakeIdleChanges);
   ClearScreen();
-  RunCommand("echo bla>!bla.bla");
-  RunCommand("del !bla.bla");
+  // A folder the player may only read is browsed all the same, with
+  // nothing written into it.
+  Maps.readOnly = !MayWriteCurrentDirectory();
+  if (!Maps.readOnly) {
+    RunCommand("echo bla>!bla.bla");
+    RunCommand("del !bla.bla");
+  }
   // Nothing here picks a display page: the highlight and the delete mark
   // later change attribute bytes straight in the cell buffer, and the
   // renderer shows that same buffer.
@@ -48,7 +53,7 @@ void StartUp() {
   // The game and DOSBox see the folder as DOS does, through "test.zok";
   // the browser lists every map file by its whole name, whatever DOS can
   // show of it.
-  RunCommand("dir *.map /w > test.zok");
+  if (!Maps.readOnly) RunCommand("dir *.map /w > test.zok");
   EnterMaps(ListMapFiles());
   if (Maps.mapCount < 1) {
     SetColor(PlainColours);

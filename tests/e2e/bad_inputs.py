@@ -19,6 +19,7 @@ import errno
 import os
 import random
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -501,44 +502,53 @@ class MapFileTest(FaultCase):
             t.escape_to_banner()
 
 
-def make_directory_read_only(t):
-    """Root: a read-only mount (EROFS, "Permission denied"); otherwise no
-    write permission (EACCES, "Path/File access error")."""
-    if AS_ROOT:
-        t.bind_read_only(t.game)
-        return "Permission denied"
-    os.chmod(t.game, 0o555)
-    return "Path/File access error"
-
-
 class GameDirectoryTest(FaultCase):
-    def test_read_only_the_first_file_cannot_be_made_the_stop_names_it(self):
-        with self.row() as t:
-            small_game(t)
-            text = make_directory_read_only(t)  # before the shell enters the directory
-            t.start()
-            t.finish_stop(f"{text} in RunWithBuiltInInterpreter, file !bla.bla")
-            self.assertFalse((t.game / "test.zok").exists(), "no test.zok")
+    def test_a_folder_the_user_may_not_write_browses_and_gets_nothing_written(self):
+        """As a user who may read the folder but not write it: the grid, one
+        message saying so, the position kept in the state folder, D and Z
+        saying what cannot be written; the folder exactly as it was."""
+        for how in ["no write permission", "a read-only mount"]:
+            with self.subTest(how), self.row() as t:
+                small_game(t, column=None)
+                t.write("test.zok", b"an old listing")
+                if how == "a read-only mount":
+                    t.bind_read_only(t.game)  # root only: skips otherwise
+                elif AS_ROOT:
+                    # Root may write anywhere: the pane's shell runs as nobody,
+                    # whose home (the state folder's) is the scratch root.
+                    if shutil.which("setpriv") is None:
+                        raise unittest.SkipTest("no setpriv to run as another user")
+                    t.user = (65534, 65534)
+                    os.chown(t.root, 65534, 65534)
+                    os.chmod(t.root, 0o755)
+                    os.chmod(t.game, 0o555)
+                else:
+                    os.chmod(t.game, 0o555)
+                self.browse_read_only(t)
 
-    def test_read_only_with_test_zok_writable_no_file_can_be_replaced_the_start_stops(self):
-        """No file can be written whole in the directory: the first one stops
-        the start, naming it; test.zok stays as it was, no position file."""
-        with self.row() as t:
-            small_game(t, column=None)
-            t.write("test.zok", b"")
-            if AS_ROOT:
-                outside = t.root / "test.zok"
-                outside.write_bytes(b"")
-                t.bind_read_only(t.game)
-                t.bind(outside, t.game / "test.zok")
-                text = "Permission denied"
-            else:
-                os.chmod(t.game / "test.zok", 0o666)
-                text = make_directory_read_only(t)
-            t.start()
-            t.finish_stop(f"{text} in RunWithBuiltInInterpreter, file !bla.bla")
-            self.assertEqual(t.read("test.zok"), b"", "test.zok")
-            self.assertFalse((t.game / "position.zok").exists(), "no position.zok")
+    def browse_read_only(self, t):
+        before = t.snapshot_files()
+        read_only = "  This folder is read-only: its maps are listed, nothing is written here."
+        t.start()
+        t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+        t.eventually(lambda s: s.expect_row(19, read_only.ljust(80)), "the read-only message")
+        t.keys("Right", "DC")
+        t.eventually(lambda s: s.expect_text(19, 1, "  This folder is read-only: no map can be deleted"),
+                     "what Del says")
+        t.type("z")
+        t.eventually(lambda s: s.expect_text(19, 1, "  This folder is read-only: the map list"),
+                     "what Z says")
+        t.keys("Escape")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assertEqual(t.snapshot_files(), before, "the folder's files")
+        kept = list((t.root / ".local" / "state" / "gravelantern").glob("position-*.zok"))
+        self.assertEqual(len(kept), 1, "the position in the state folder")
+        self.assertTrue(kept[0].read_bytes().startswith(b"1\r\n0\r\n0\r\n"), "the kept position")
+        t.start()  # the next run comes back to the same cell
+        t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
+        t.keys("Escape")
+        self.assertEqual(t.wait_exit(), 0)
+        self.assertEqual(t.snapshot_files(), before, "the folder's files after two runs")
 
     def test_full_disk_at_start_stops_naming_the_file_and_leaves_no_scratch_file(self):
         with self.row() as t:

@@ -402,6 +402,7 @@ class Harness:
         self.opened = False
         self.last_screen = None
         self.env = {}  # variables a test adds to or changes in the pane's shell
+        self.user = None  # a user id and group id the pane's shell runs as, else this one's
 
     # tmux ---------------------------------------------------------------
 
@@ -419,6 +420,9 @@ class Harness:
                      "TERM": "xterm-256color", "LANG": "C.UTF-8", "PS1": "$ ", "GL": self.binary}
         variables.update(self.env)
         shell = ["env", "-i"] + [f"{k}={v}" for k, v in variables.items()] + ["/bin/sh"]
+        if self.user is not None:
+            uid, gid = self.user
+            shell = ["setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups"] + shell
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", width, "-y", height,
                   "-c", self.game, shlex.join(shell))
         self.opened = True

@@ -1,8 +1,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,7 +15,9 @@
 #include "browser/BrowserState.h"
 #include "browser/Position.h"
 #include "console/drive/FileChannels.h"
+#include "console/drive/HostFiles.h"
 #include "console/terminal/TextScreen.h"
+#include "host/UserFolders.h"
 
 namespace gl {
 
@@ -182,6 +188,98 @@ TEST_F(PositionTest, SaveThatCannotCreateTheFileStopsTheProgram) {
   std::filesystem::create_directory(std::filesystem::path(dir) / "position.zok");
   Stopped([] { SavePosition(); });
   EXPECT_TRUE(ScreenShows("Path/File access error"));
+}
+
+// A folder the player may not write keeps its position in the state folder,
+// in a file of its own that names the folder; the folder gets nothing.
+class KeptPositionTest : public GameDirectoryTest {
+ protected:
+  void SetUp() override {
+    GameDirectoryTest::SetUp();
+    state = dir + "-state";
+    // The base folder exists, as the local application data always does.
+    std::filesystem::create_directories(state);
+#ifdef _WIN32
+    _putenv_s("LOCALAPPDATA", state.c_str());
+#else
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+#endif
+    Maps.readOnly = true;
+  }
+  void TearDown() override {
+#ifdef _WIN32
+    _putenv_s("LOCALAPPDATA", "");
+#else
+    unsetenv("XDG_STATE_HOME");
+#endif
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
+    GameDirectoryTest::TearDown();
+  }
+  // The files of the state folder's own folder of the program.
+  std::vector<std::string> Kept() const {
+    std::vector<std::string> names;
+    std::error_code none;
+    for (const auto& e : std::filesystem::directory_iterator(StateFolderPath(), none)) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+  std::string state;
+};
+
+TEST_F(KeptPositionTest, SavedInTheStateFolderAndLoadedBackNothingInTheFolder) {
+  WriteFile("ARENA.MAP", "m");
+  WriteFile("position.zok", PositionFileBytes(3, 3, 0));
+  Place(4, 15, 2);
+  SavePosition();
+  Place(1, 1, 1);
+  SavePosition();  // over the first
+  Place(0, 0, 0);
+  LoadPosition();
+  EXPECT_EQ(State.cursorColumn, 1);
+  EXPECT_EQ(State.cursorRow, 1);
+  EXPECT_EQ(State.page, 1);
+
+  const std::vector<std::string> kept = Kept();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].substr(0, 9), "position-");
+  std::ifstream in(std::filesystem::path(StateFolderPath()) / kept[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, PositionFileBytes(1, 1, 1) + "  Folder: " + HostCurrentDirectory() + "\r\n");
+  // The folder's own file is neither read nor written.
+  EXPECT_EQ(ReadFile("position.zok"), PositionFileBytes(3, 3, 0));
+  std::vector<std::string> here;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    here.push_back(e.path().filename().string());
+  }
+  std::sort(here.begin(), here.end());
+  EXPECT_EQ(here, (std::vector<std::string>{"ARENA.MAP", "position.zok"}));
+}
+
+TEST_F(KeptPositionTest, AnotherFoldersOrADamagedFileIsSetAsideAndTheFirstCellTaken) {
+  Place(2, 5, 1);
+  SavePosition();
+  const std::vector<std::string> kept = Kept();
+  ASSERT_EQ(kept.size(), 1u);
+  const auto path = std::filesystem::path(StateFolderPath()) / kept[0];
+  int aside = 0;
+  for (const std::string& bytes :
+       {PositionFileBytes(2, 5, 1) + "  Folder: /elsewhere\r\n",
+        std::string("x\r\ny\r\n  Folder: ") + HostCurrentDirectory() + "\r\n", std::string()}) {
+    SCOPED_TRACE(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    Place(4, 4, 4);
+    LoadPosition();
+    EXPECT_EQ(State.cursorColumn, 0);
+    EXPECT_EQ(State.cursorRow, 0);
+    EXPECT_EQ(State.page, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Each under the first name free: the earlier ones stay.
+    std::ifstream in(path.string() + ".damaged-" + std::to_string(++aside), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              bytes);
+  }
 }
 
 }  // namespace

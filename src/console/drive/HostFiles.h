@@ -71,6 +71,9 @@ struct HostEntryId {
 };
 // False, with errno, when the name cannot be looked at.
 bool IdentifyHostEntry(const std::string& name, HostEntryId& id);
+// Whether this program may make and remove files in the current directory:
+// false for one the user may only read, or on a read-only mount.
+bool MayWriteCurrentDirectory();
 // Whether a directory entry of exactly that name exists, whatever it is.
 bool HostEntryExists(const std::string& name);
 // Whether the name is a directory, or a link to one.

@@ -141,6 +141,8 @@ bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
   return true;
 }
 
+bool MayWriteCurrentDirectory() { return access(".", W_OK | X_OK) == 0; }
+
 bool HostEntryExists(const std::string& name) {
   struct stat info {};
   return fstatat(AT_FDCWD, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;

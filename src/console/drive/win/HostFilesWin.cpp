@@ -261,6 +261,23 @@ bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
 
 // Spelled exactly so: the file system finds a name in any case, but a name
 // in another case is not the entry's own (its real name is handed on).
+// Windows answers no access check for a folder's rights: a file that
+// vanishes when closed tells.
+bool MayWriteCurrentDirectory() {
+  for (int n = 0; n < 100; ++n) {
+    const std::wstring probe = L".gravelantern-probe-" + std::to_wstring(GetCurrentProcessId()) +
+                               L"-" + std::to_wstring(n);
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return true;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
+}
+
 bool HostEntryExists(const std::string& name) {
   if (name.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAW found{};
