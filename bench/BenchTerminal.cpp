@@ -66,6 +66,10 @@ bool DiscardTerminalKeys(std::vector<std::string>& keys) {
 void SetTerminalWake(int (*)()) {}
 
 bool SideAreaShows() { return false; }
+void ShownTerminalSize(int& columns, int& rows) {
+  columns = 80;
+  rows = 25;
+}
 
 long long TerminalClockMs() { return 0; }
 

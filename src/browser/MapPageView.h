@@ -19,7 +19,10 @@ struct ShownMap {
 // shows it.
 ShownMap ReadShownMap(const std::string& entry);
 
-// The whole 80x25 screen.
+// The whole screen: the 80x25 one, and on a larger terminal every cell of
+// it, the plan growing into the room beside the facts' column.
 void DrawMapPage(const ShownMap& map, PlanStyle style);
+// The page off the larger terminal, before the grid or a launch takes it.
+void CloseMapPage();
 
 }  // namespace gl

@@ -58,6 +58,7 @@ void ShowMapPage() {
     // map included: the game decides. Afterwards the page of the map is
     // read again (the editor may have changed it) and shown.
     const std::string& entry = map.entry;
+    CloseMapPage();
     if (key == "p" || key == "P") {
       PlayMap(entry, PlayVariant::WithDifficulty);
     } else if (key == "m" || key == "M") {

@@ -140,6 +140,45 @@ class MapPageTest(TmuxCase):
             t.keys("Escape")
             t.browser(1, 1, 4, 3, 0, True)
 
+    def test_a_large_pane_gives_the_page_every_cell_and_no_panel(self):
+        with self.world() as t:
+            map_game(t)
+            t.write_position(1, 0, 0)  # B2.MAP
+            t.open(width=200, height=60)
+            t.start()
+
+            def raw():
+                return t.tmux("capture-pane", "-p", "-N").split("\n")
+
+            t.wait_until(lambda: raw()[0][80:].strip() == "B2.MAP", "the panel beside the grid")
+            t.type("i")
+            t.wait_until(lambda: raw()[0].startswith("  B2.MAP"), "the page of B2.MAP")
+            lines = raw()
+            # The facts keep their column, at the right edge; the keys on the last row.
+            self.assertEqual(lines[2][171:].rstrip(), "File     B2.MAP")
+            self.assertIn("Check    ok", "\n".join(line[171:] for line in lines))
+            self.assertIn("P play", lines[59])
+            # The plan grows into the room left of them, far past the 80x25.
+            braille = [(r, c) for r, line in enumerate(lines[2:58], 3)
+                       for c, ch in enumerate(line[:170], 1) if "\u2800" < ch <= "\u28ff"]
+            self.assertGreater(max(c for _, c in braille), 120, "the plan's width")
+            self.assertFalse(any(word in line[80:171] for line in lines
+                                 for word in ("Format", "Kills", "Check")), "no panel beside it")
+            # The same map at 80x25 (the page drawn again by Right and Left):
+            # more than twice its cells at 200x60.
+            t.tmux("resize-window", "-x", "80", "-y", "25")
+            t.keys("Right")
+            t.wait_until(lambda: raw()[0].startswith("  C3.MAP"), "the page of C3.MAP")
+            t.keys("Left")
+            t.wait_until(lambda: raw()[0].startswith("  B2.MAP") and len(raw()[0]) <= 80,
+                         "the page of B2.MAP at 80x25")
+            small = [ch for line in raw()[2:23] for ch in line[1:49] if "\u2800" < ch <= "\u28ff"]
+            self.assertGreater(len(braille), 2 * len(small), "the plan's cells")
+            t.tmux("resize-window", "-x", "200", "-y", "60")
+            t.keys("Escape")
+            t.wait_until(lambda: raw()[0][80:].strip() == "B2.MAP", "the grid and its panel again")
+            self.assertTrue(raw()[0].startswith("  GRAVELANTERN"), "the grid's header")
+
     def test_a_wide_pane_shows_the_panel_beside_the_grid_after_every_move(self):
         with self.world() as t:
             names = map_game(t)

@@ -61,6 +61,10 @@ void OpenTerminal() {}
 bool PresentScreen() { return false; }
 void InvalidateTerminal() {}
 bool SideAreaShows() { return false; }
+void ShownTerminalSize(int& columns, int& rows) {
+  columns = 80;
+  rows = 25;
+}
 
 namespace {
 

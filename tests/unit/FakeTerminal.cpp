@@ -27,6 +27,8 @@ int (*idleWake)() = nullptr;
 
 int idleLimit = 20000;
 bool sideArea = false;
+int columns = 80;
+int rows = 25;
 CellBuffer shown{};
 int presents = 0;
 int invalidations = 0;
@@ -44,6 +46,8 @@ void Reset() {
   idleRun = 0;
   idleLimit = 20000;
   sideArea = false;
+  columns = 80;
+  rows = 25;
   shown.fill(0);
   presents = invalidations = suspends = resumes = emptyReads = waits = programStops = 0;
   clockMs = 0;
@@ -76,6 +80,11 @@ bool PresentScreen() {
 }
 
 bool SideAreaShows() { return fake::sideArea; }
+
+void ShownTerminalSize(int& columns, int& rows) {
+  columns = fake::columns;
+  rows = fake::rows;
+}
 
 void InvalidateTerminal() {
   ++fake::invalidations;

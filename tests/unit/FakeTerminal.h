@@ -33,6 +33,8 @@ void QueueWake();
 extern int idleLimit;
 // Whether the terminal is wide enough for the side area; off at a reset.
 extern bool sideArea;
+// The terminal's size for a screen that uses all of it; 80x25 by default.
+extern int columns, rows;
 extern long long clockMs;  // advanced by the waits alone
 extern CellBuffer shown;   // the cells as of the last present
 extern int presents;

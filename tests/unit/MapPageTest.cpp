@@ -16,6 +16,7 @@
 #include "console/terminal/Keys.h"
 #include "console/terminal/Renderer.h"
 #include "console/terminal/SideArea.h"
+#include "console/terminal/WideArea.h"
 
 namespace gl {
 
@@ -539,6 +540,48 @@ TEST_F(MapPageTest, ALongFactWrapsAtABlankOntoTheRowsBelow) {
   }
   ASSERT_NE(check, 0);
   EXPECT_EQ(SideRowText(check + 1), "          of 61 bytes, above 60         ");
+}
+
+// On a terminal larger than 80x25 the page takes every cell: the plan grows
+// into the room left of the facts, which keep their column at the right
+// edge; the 80x25 screen keeps its page for a terminal that shrinks.
+TEST_F(MapPageTest, ALargerTerminalGetsTheWholeScreenAndALargerPlan) {
+  LoadRealMaps(2);
+  fake::columns = 200;
+  fake::rows = 60;
+  fake::sideArea = true;
+  RedrawPage();
+  OpenAndLeaveOpen({"i", keys::Right});
+  ASSERT_TRUE(Wide.open);
+  EXPECT_EQ(Wide.columns, 200);
+  EXPECT_EQ(Wide.rows, 60);
+  EXPECT_EQ(WideRowText(1).substr(0, 14), "  MAP0002.MAP ");
+  EXPECT_EQ(WideRowText(3).substr(171), "File     MAP0002.MAP         ");
+  EXPECT_NE(WideRowText(60).find("P play"), std::string::npos);
+  int wideCells = 0;
+  for (int row = 3; row <= 59; ++row) {
+    for (int column = 2; column <= 170; ++column) {
+      const std::size_t cell = static_cast<std::size_t>((row - 1) * 200 + column - 1);
+      wideCells += Wide.glyphs[cell] != 0;
+    }
+  }
+  int cells = 0;
+  for (int row = 3; row <= 23; ++row) {
+    for (int column = 2; column <= 49; ++column) cells += GlyphAt(row, column) != 0;
+  }
+  EXPECT_GT(wideCells, 2 * cells);  // the braille cells of the larger plan
+  EXPECT_EQ(RowText(1), Padded("  MAP0002.MAP"));
+  EXPECT_EQ(Columns(3, 52, 71), "File     MAP0002.MAP");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(SideRowText(row), std::string(40, ' '));
+
+  // Back on the grid, the screen and the panel show again.
+  fake::Reset();
+  fake::columns = 200;
+  fake::rows = 60;
+  fake::QueueBytes("i");
+  fake::QueueBytes(keys::Escape);
+  EXPECT_EQ(Pass(), PassEnd::Redraw);
+  EXPECT_FALSE(Wide.open);
 }
 
 TEST_F(MapPageTest, ANarrowTerminalGetsNoPanelUntilItIsWide) {

@@ -91,6 +91,44 @@ TEST(VtScreenTest, TheSideAreaShowsFromColumn81OnAWideScreenOnly) {
   EXPECT_FALSE(SideAreaFits(state));
 }
 
+// An open wide area that fits takes the whole screen in place of the 80x25
+// and the side area; one too large for the terminal, or a closed one, gives
+// them back, each change of what shows with a wipe and a repaint.
+TEST(VtScreenTest, TheWideAreaTakesTheScreenWhileItIsOpenAndFits) {
+  PresentState state;
+  StartPresents(state, "terminal");
+  ResizePresents(state, TerminalSize{200, 60});
+  CellBuffer cells = BlankCells();
+  PutCell(cells, 1, 1, 'G', 0x07);
+  const GlyphBuffer glyphs{};
+  SideArea side;
+  WideArea wide;
+  wide.columns = 200;
+  wide.rows = 60;
+  wide.cells.assign(200 * 60 * 2, 0);
+  for (std::size_t i = 0; i < wide.cells.size(); i += 2) wide.cells[i] = ' ', wide.cells[i + 1] = 7;
+  wide.glyphs.assign(200 * 60, 0);
+  wide.cells[(59 * 200 + 199) * 2] = 'W';               // the last cell
+  PresentVtScreen(state, cells, glyphs, &side, &wide);  // a closed area: the screen
+  wide.open = true;
+  const std::string taken = PresentVtScreen(state, cells, glyphs, &side, &wide);
+  EXPECT_EQ(taken.rfind(Clear, 0), 0u);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), 'W'), 1);
+  EXPECT_EQ(taken.find('G'), std::string::npos);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), ' '), 200 * 60 - 1);
+  wide.cells[(29 * 200 + 149) * 2] = 'X';  // row 30, column 150
+  EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side, &wide), "\x1b[30;150HX");
+
+  ResizePresents(state, TerminalSize{199, 60});  // too narrow for it now
+  // The 80x25 first, then the side area beside it.
+  const std::string repaint = Clear + BlankRepaint(1, 1, 'G');
+  EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side, &wide).rfind(repaint, 0), 0u);
+  ResizePresents(state, TerminalSize{200, 60});
+  EXPECT_NE(PresentVtScreen(state, cells, glyphs, &side, &wide).find('X'), std::string::npos);
+  wide.open = false;
+  EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side, &wide).rfind(repaint, 0), 0u);
+}
+
 TEST(VtScreenTest, ShrinkShowsTheNoticeOnceAndGrowRepaintsAll) {
   PresentState state;
   StartPresents(state, "terminal");

@@ -203,11 +203,12 @@ struct Area {
   const char32_t* nowGlyphs;
   int width;
   int left;
+  int rows = ScreenRows;
 };
 
 void RenderArea(std::string& out, const Area& a, bool full, Pen& pen) {
   const auto width = static_cast<std::size_t>(a.width);
-  for (int row = 1; row <= ScreenRows; ++row) {
+  for (int row = 1; row <= a.rows; ++row) {
     // An idle browser presents unchanged rows after every wait.
     const std::size_t rowStart = static_cast<std::size_t>(row - 1) * width;  // in cells
     if (!full && std::memcmp(a.shown + rowStart * 2, a.now + rowStart * 2, width * 2) == 0 &&
@@ -257,6 +258,19 @@ std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool f
              {shown.cells.data(), now.cells.data(), shown.glyphs.data(), now.glyphs.data(),
               SideColumns, SideFirstColumn},
              full, pen);
+  return out;
+}
+
+std::string RenderWideChanges(const WideArea& shown, const WideArea& now, bool full, Pen& pen) {
+  std::string out;
+  // An area of another size shares no cells with the one shown.
+  const bool same = shown.columns == now.columns && shown.rows == now.rows;
+  if (full || !same) pen = Pen{0, 0, UnknownAttribute, pen.lastColumn};
+  RenderArea(
+      out,
+      {same ? shown.cells.data() : now.cells.data(), now.cells.data(),
+       same ? shown.glyphs.data() : now.glyphs.data(), now.glyphs.data(), now.columns, 1, now.rows},
+      full || !same, pen);
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "console/terminal/SideArea.h"
 #include "console/terminal/TextScreen.h"
+#include "console/terminal/WideArea.h"
 
 namespace gl {
 
@@ -38,6 +39,9 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
                           Pen& pen);
 // The side area's changes, at the columns right of the screen; the same pen.
 std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen);
+// The wide area's changes from the terminal's top-left corner; every cell
+// when `full` or when the area shown had another size.
+std::string RenderWideChanges(const WideArea& shown, const WideArea& now, bool full, Pen& pen);
 
 // Where a program's output must stay readable, the cells written after it go
 // out as plain lines under it instead of in their places: the text from

@@ -21,6 +21,11 @@ bool PresentScreen();
 // right of the 80x25: wide enough for it, as of the last present.
 bool SideAreaShows();
 
+// The terminal's size in cells as of the last present, where a screen can
+// use all of them (console/terminal/WideArea.h); 80x25 where only the
+// screen and the side area show.
+void ShownTerminalSize(int& columns, int& rows);
+
 // The next present repaints every cell.
 void InvalidateTerminal();
 

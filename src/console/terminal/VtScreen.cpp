@@ -87,8 +87,22 @@ bool SideAreaFits(const PresentState& state) {
          state.size.rows >= ScreenRows;
 }
 
+TerminalSize ShownSize(const PresentState& state) {
+  if (state.tooSmall || state.size.columns < ScreenColumns || state.size.rows < ScreenRows) {
+    return {ScreenColumns, ScreenRows};
+  }
+  return state.size;
+}
+
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const GlyphBuffer& glyphs,
-                            const SideArea* side) {
+                            const SideArea* side, const WideArea* wide) {
+  const bool wideShows = wide != nullptr && wide->open && !state.tooSmall &&
+                         wide->columns <= state.size.columns && wide->rows <= state.size.rows;
+  if (wideShows != state.wideShows) {
+    state.wideShows = wideShows;
+    state.repaint = true;
+    state.clearFirst = true;
+  }
   std::string out;
   if (state.linesRow < 0) {
     state.linesRow = 0;
@@ -104,6 +118,13 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const 
     return out;
   }
   state.pen.lastColumn = std::max(state.size.columns, ScreenColumns);
+  if (wideShows) {
+    out += RenderWideChanges(state.wideShown, *wide, state.repaint, state.pen);
+    state.wideShown = *wide;
+    state.repaint = false;
+    state.clearFirst = false;
+    return out;
+  }
   out += RenderChanges(state.shown, cells, state.shownGlyphs, glyphs, state.repaint, state.pen);
   if (side != nullptr && SideAreaFits(state)) {
     out += RenderSideChanges(state.sideShown, *side, state.repaint, state.pen);

@@ -64,7 +64,9 @@ struct PresentState {
   std::string_view device;  // what the notice calls the screen
   CellBuffer shown{};       // the cells as of the last present
   GlyphBuffer shownGlyphs{};
-  SideArea sideShown;  // the side area as of the last present that drew it
+  SideArea sideShown;      // the side area as of the last present that drew it
+  WideArea wideShown;      // the wide area as of the last present that drew it
+  bool wideShows = false;  // the last present drew the wide area
   Pen pen;
   bool repaint = true;      // the next present draws every cell
   bool clearFirst = false;  // and wipes what others left around the 80x25 first
@@ -90,8 +92,15 @@ void ResizePresents(PresentState& state, std::optional<TerminalSize> size);
 // The bytes that bring the screen from what it shows to `cells`, in one
 // string for one write; "" when nothing changed.
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells);
+// With a wide area that is open and fits, it is shown in place of the
+// cells and the side area; a present that starts or ends showing it wipes
+// the screen and repaints.
 std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const GlyphBuffer& glyphs,
-                            const SideArea* side = nullptr);
+                            const SideArea* side = nullptr, const WideArea* wide = nullptr);
+
+// The screen's size in cells as of the last resize; 80x25 while it is too
+// small or cannot be told.
+TerminalSize ShownSize(const PresentState& state);
 
 // Whether the screen is wide enough for the side area right of the 80x25
 // (and as tall as it), as of the last resize.

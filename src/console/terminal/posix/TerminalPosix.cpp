@@ -32,6 +32,7 @@
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/TextScreen.h"
 #include "console/terminal/VtScreen.h"
+#include "console/terminal/WideArea.h"
 #include "console/terminal/posix/LocaleGlyphs.h"
 #include "console/terminal/posix/TerminfoFiles.h"
 
@@ -356,10 +357,16 @@ bool PresentScreen() {
   }
   return WriteAll(LinesUnderOutput(present)
                       ? PresentLines(present, Screen)
-                      : PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side));
+                      : PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side, &Wide));
 }
 
 bool SideAreaShows() { return SideAreaFits(present); }
+
+void ShownTerminalSize(int& columns, int& rows) {
+  const TerminalSize size = ShownSize(present);
+  columns = size.columns;
+  rows = size.rows;
+}
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 

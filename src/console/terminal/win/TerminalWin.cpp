@@ -20,6 +20,7 @@
 #include "console/terminal/Terminal.h"
 #include "console/terminal/TextScreen.h"
 #include "console/terminal/VtScreen.h"
+#include "console/terminal/WideArea.h"
 #include "console/terminal/win/ConsoleCells.h"
 #include "console/terminal/win/ConsoleFont.h"
 #include "console/terminal/win/ConsoleKeyEvents.h"
@@ -282,11 +283,17 @@ bool PresentScreen() {
     }
     return PresentConsoleCells(output, present, Screen.cells, Screen.glyphs);
   }
-  return WriteAll(PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side));
+  return WriteAll(PresentVtScreen(present, Screen.cells, Screen.glyphs, &Side, &Wide));
 }
 
 // The old console's cell path keeps to the 80x25.
 bool SideAreaShows() { return sequences && SideAreaFits(present); }
+
+void ShownTerminalSize(int& columns, int& rows) {
+  const TerminalSize size = sequences ? ShownSize(present) : TerminalSize{80, 25};
+  columns = size.columns;
+  rows = size.rows;
+}
 
 void InvalidateTerminal() { InvalidatePresents(present); }
 
