@@ -56,6 +56,7 @@ struct Options {
   std::string cancel;      // and leaves it again
   std::string before;      // sent once the first screen is complete, before the keys
   int columns = 80;        // the terminal's width (a wide one shows the side panel)
+  int rows = 25;           // and its height (the map page takes a larger one whole)
   std::vector<std::string> command;
 };
 
@@ -115,7 +116,7 @@ struct Session {
 
 Session Launch(const Options& o) {
   winsize size{};
-  size.ws_row = 25;
+  size.ws_row = static_cast<unsigned short>(o.rows);
   size.ws_col = static_cast<unsigned short>(o.columns);
   Session s;
   s.started = Clock::now();
@@ -130,7 +131,7 @@ Session Launch(const Options& o) {
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("COLUMNS", std::to_string(o.columns).c_str(), 1);
-    setenv("LINES", "25", 1);
+    setenv("LINES", std::to_string(o.rows).c_str(), 1);
     if (!o.home.empty()) setenv("HOME", o.home.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& a : o.command) argv.push_back(const_cast<char*>(a.c_str()));
@@ -588,7 +589,7 @@ std::string Unescape(const std::string& text) {
                "         --quiet MS --timeout MS --record FILE --interactive\n"
                "         --down KEYS --up KEYS --quit KEYS (\\e is Escape)\n"
                "         --keys N --settle MS --idle S --start-idle MS\n"
-               "         --prompt KEYS --cancel KEYS --before KEYS --columns N\n");
+               "         --prompt KEYS --cancel KEYS --before KEYS --columns N --rows N\n");
   std::exit(2);
 }
 
@@ -648,6 +649,8 @@ int main(int argc, char** argv) {
       o.before = Unescape(value());
     else if (a == "--columns")
       o.columns = std::stoi(value());
+    else if (a == "--rows")
+      o.rows = std::stoi(value());
     else if (a == "--prompt")
       o.prompt = Unescape(value());
     else if (a == "--cancel")
