@@ -129,11 +129,12 @@ void DrawParts(const ShownMap& map, PlanStyle style, const PageLayout& page, Can
 
 }  // namespace
 
-ShownMap ReadShownMap(const std::string& entry) {
+ShownMap ReadShownMap(const std::string& entry, EpisodeShelf& shelf) {
   ShownMap map;
   map.entry = entry;
   std::string bytes;
-  map.summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes);
+  map.summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes,
+                               MapSurroundings::Read, &shelf);
   // A map renamed since its last play is known again here by its CRC.
   if (map.summary.file.read) NoteMapRead(entry, LastFourBytes(bytes));
   map.summary.played = PlaysOf(entry);

@@ -16,8 +16,8 @@ struct ShownMap {
 };
 
 // The map of the entry and the files beside it, read once, when the page
-// shows it.
-ShownMap ReadShownMap(const std::string& entry);
+// shows it; the shelf keeps the episode files from map to map of one visit.
+ShownMap ReadShownMap(const std::string& entry, EpisodeShelf& shelf);
 
 // The whole screen: the 80x25 one, and on a larger terminal every cell of
 // it, the plan growing into the room beside the facts' column.

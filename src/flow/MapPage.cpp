@@ -42,8 +42,11 @@ void ShowMapPage() {
   // The page covers the grid, so the panel beside it would show the map the
   // grid's cursor was on: it stays blank until the grid is back.
   BlankMapPanel();
+  // The episode files beside the maps, read once for the whole visit and
+  // again only where one changes.
+  EpisodeShelf shelf;
   for (;;) {
-    const ShownMap map = ReadShownMap(MapEntry(State.selectedIndex));
+    const ShownMap map = ReadShownMap(MapEntry(State.selectedIndex), shelf);
     DrawMapPage(map, ShownPlanStyle());
     const std::string key = PollUntilKey();
     if (key == LeftKey || key == PageUpKey) {

@@ -22,7 +22,8 @@ std::string WhyNotOpened(const std::string& path, int error) {
 
 }  // namespace
 
-SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes) {
+SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes,
+                            std::string_view signature) {
   SmallFileRead result;
   bytes.clear();
   const HostFile file = OpenHostFile(path, HostAccess::Read);
@@ -43,10 +44,21 @@ SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes) {
     result.why = "larger than 16 MiB";
     return result;
   }
+  std::size_t got = 0;
+  if (!signature.empty()) {
+    bytes.resize(signature.size());
+    const std::ptrdiff_t n = ReadHostFileAt(file, bytes.data(), bytes.size(), 0);
+    got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n >= 0 && std::string_view(bytes.data(), got) != signature) {
+      CloseHostFile(file);
+      bytes.resize(got);
+      result.read = true;
+      return result;
+    }
+  }
   // One byte more than measured tells a file that grew since; it is still
   // read no further than the limit.
   bytes.resize(static_cast<std::size_t>(length) + 1);
-  std::size_t got = 0;
   while (got < bytes.size()) {
     const std::ptrdiff_t n = ReadHostFileAt(file, bytes.data() + got, bytes.size() - got, got);
     if (n <= 0) {

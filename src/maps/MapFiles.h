@@ -26,7 +26,11 @@ struct SmallFileRead {
 // MapFileLimit bytes. The name is opened once without waiting, its type and
 // length are taken from that open file and the bytes read from it, so a
 // FIFO or a device put in its place never blocks the read.
-SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes);
+//
+// With a `signature`, a file that does not start with it is read no
+// further: `bytes` holds its first bytes, enough to say it is no such file.
+SmallFileRead ReadSmallFile(const std::string& path, std::string& bytes,
+                            std::string_view signature = {});
 
 // The folder a map is read from: the prefix of every name in it and its
 // entries. The browser's is the current directory as the drive keeps it;

@@ -44,7 +44,9 @@ MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
   const std::size_t first = json ? 1 : 0;
   if (arguments.size() <= first) return WrongUse("--info needs a FILE");
   std::string bytes, name;
+  // Each folder listed once and each of its episode files read once.
   FolderListings folders;
+  std::map<std::string, EpisodeShelf> shelves;
   // The player's history of each folder, read once; a damaged one is left
   // for the browser to set aside.
   std::map<std::string, PlayHistory> histories;
@@ -52,7 +54,8 @@ MapCommandAnswer Info(const std::vector<std::string_view>& arguments) {
   for (std::size_t i = first; i < arguments.size(); ++i) {
     const std::string_view file = arguments[i];
     const MapSource source = folders.SourceOf(ArgumentName(file), name);
-    MapSummary summary = ReadMapSummary(source, name, bytes);
+    MapSummary summary = ReadMapSummary(source, name, bytes, MapSurroundings::Read,
+                                        &shelves[source.folder], MapBytes::FirstBytes);
     const std::string folder = HostDirectoryOf(std::string(ArgumentName(file)));
     auto history = histories.find(folder);
     if (history == histories.end()) {

@@ -13,7 +13,7 @@ namespace gl {
 
 namespace {
 
-constexpr std::string_view Signature = "BLM\x1a";
+constexpr std::string_view Signature = MapSignature;
 constexpr std::size_t HeaderSize = 37;
 constexpr std::size_t SecondHeaderSize = 128;
 constexpr std::size_t SectorSize = 40;

@@ -95,6 +95,9 @@ struct MapReading {
   std::int16_t startAngle = 0;
 };
 
+// Every map file starts with it.
+constexpr std::string_view MapSignature{"BLM\x1a", 4};
+
 MapReading ReadMap(std::string_view bytes);
 
 // The CRC-32 that closes every map (the common IEEE one, as zlib's).

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "console/AsciiText.h"
+#include "console/drive/HostFiles.h"
 #include "maps/EpisodeFiles.h"
 
 namespace gl {
@@ -56,51 +57,6 @@ void AddFaults(std::vector<std::string>& faults, std::vector<std::string> more) 
       faults.push_back(std::move(fault));
     }
   }
-}
-
-// Every episode file of the folder that lists the map; each of the title and
-// the author from the map's own episode file, else from the files that list
-// it, else from its .DEF. The own file and those that list the map are
-// checked as a game would take them.
-void ReadSurroundings(const MapSource& source, MapSummary& summary) {
-  if (source.names == nullptr) return;
-  std::string text;
-  MapTitle own, fromDef;
-  bool defRead = false, ownRead = false;
-  MapsThere there(source);
-  for (const std::string& name : *source.names) {
-    const bool ini = HasExtension(name, ".INI");
-    const bool def = !ini && HasExtension(name, ".DEF");
-    if (!ini && !def) continue;
-    if (def) {
-      if (defRead || !SameStem(name, summary.name)) continue;
-      if (ReadSmallFile(source.folder + name, text).read) {
-        fromDef = TitleFromDef(text);
-        defRead = true;
-      }
-      continue;
-    }
-    if (UpperCase(name) == GeneratedEpisodeFile) continue;
-    if (!ReadSmallFile(source.folder + name, text).read) continue;
-    const EpisodeFile file = ReadEpisodeFile(text);
-    const bool isOwn = SameStem(name, summary.name);
-    // The own file is what P hands the game, an episode file or not.
-    if (isOwn && !ownRead) AddFaults(summary.episodeFaults, EpisodeFileFaults(file, name, there));
-    if (file.episodes.empty()) continue;  // a MODELS.INI or the like
-    if (isOwn && !ownRead) {
-      own = TitleFromEpisodeFile(text, summary.name);
-      ownRead = true;
-    }
-    const std::vector<EpisodeEntry> entries = EpisodesListing(file, name, summary.name);
-    if (!isOwn && !entries.empty()) {
-      AddFaults(summary.episodeFaults, EpisodeFileFaults(file, name, there));
-    }
-    for (const EpisodeEntry& entry : entries) {
-      if (!isOwn && summary.otherEpisodeFile.empty()) summary.otherEpisodeFile = entry.file;
-      summary.episodes.push_back(entry);
-    }
-  }
-  summary.title = ChooseTitle(own, summary.episodes, fromDef);
 }
 
 // The length of the whole UTF-8 character at the start of the text, 0 when
@@ -211,16 +167,95 @@ void AddCounts(Rows& rows, const MapFacts& f) {
 
 }  // namespace
 
+const EpisodeShelf::Kept* EpisodeShelf::Fresh(const MapSource& source, const std::string& name,
+                                              bool isDef) {
+  const std::string path = source.folder + name;
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.name == name; });
+  std::uintmax_t size = 0;
+  const bool sized = SizeOfHostFile(path.c_str(), size);
+  if (it != kept_.end() && sized && it->size == size) return &*it;
+  if (it != kept_.end()) kept_.erase(it);
+  const SmallFileRead read = ReadSmallFile(path, text_);
+  if (!read.read) return nullptr;
+  Kept k;
+  k.name = name;
+  k.size = read.size;
+  k.isDef = isDef;
+  const std::string ownMap = std::string(Stem(name)) + ".MAP";
+  if (isDef) {
+    k.ownTitle = TitleFromDef(text_);
+  } else {
+    const EpisodeFile file = ReadEpisodeFile(text_);
+    MapsThere there(source);
+    k.faults = EpisodeFileFaults(file, name, there);
+    // No episodes: not an episode file (a MODELS.INI), which gives no title.
+    k.episodeFile = !file.episodes.empty();
+    if (k.episodeFile) k.ownTitle = TitleFromEpisodeFile(text_, ownMap);
+    for (const Episode& episode : file.episodes) {
+      for (const EpisodeMap& map : episode.maps) {
+        const std::string mapPath = MapPathOf(map.name);
+        bool listed = false;
+        for (const auto& place : k.places) listed = listed || NamesMap(place.first, mapPath);
+        if (!listed) k.places.emplace_back(mapPath, EpisodesListing(file, name, mapPath));
+      }
+    }
+  }
+  kept_.push_back(std::move(k));
+  return &kept_.back();
+}
+
+void EpisodeShelf::Look(const MapSource& source, MapSummary& summary) {
+  if (source.names == nullptr) return;
+  MapTitle own, fromDef;
+  bool defRead = false, ownRead = false;
+  for (const std::string& name : *source.names) {
+    const bool ini = HasExtension(name, ".INI");
+    const bool def = !ini && HasExtension(name, ".DEF");
+    if (!ini && !def) continue;
+    if (def && (defRead || !SameStem(name, summary.name))) continue;
+    if (ini && UpperCase(name) == GeneratedEpisodeFile) continue;
+    const Kept* kept = Fresh(source, name, def);
+    if (kept == nullptr) continue;
+    if (def) {
+      fromDef = kept->ownTitle;
+      defRead = true;
+      continue;
+    }
+    const bool isOwn = SameStem(name, summary.name);
+    // The own file is what P hands the game, an episode file or not.
+    if (isOwn && !ownRead) AddFaults(summary.episodeFaults, kept->faults);
+    if (!kept->episodeFile) continue;
+    if (isOwn && !ownRead) {
+      own = kept->ownTitle;
+      ownRead = true;
+    }
+    for (const auto& [mapPath, places] : kept->places) {
+      if (!NamesMap(mapPath, summary.name)) continue;
+      if (!isOwn && !places.empty()) AddFaults(summary.episodeFaults, kept->faults);
+      for (const EpisodeEntry& entry : places) {
+        if (!isOwn && summary.otherEpisodeFile.empty()) summary.otherEpisodeFile = entry.file;
+        summary.episodes.push_back(entry);
+      }
+      break;
+    }
+  }
+  summary.title = ChooseTitle(own, summary.episodes, fromDef);
+}
+
 const char* const DifficultyNames[Difficulties] = {"Still Kicking", "Pink On The Inside",
                                                    "Lightly Broiled", "Well Done", "Extra Crispy"};
 
 MapSummary ReadMapSummary(const MapSource& source, const std::string& name, std::string& bytes,
-                          MapSurroundings surroundings) {
+                          MapSurroundings surroundings, EpisodeShelf* shelf, MapBytes read) {
   MapSummary summary;
   summary.name = name;
-  summary.file = ReadSmallFile(source.folder + name, bytes);
+  summary.file = ReadSmallFile(source.folder + name, bytes,
+                               read == MapBytes::FirstBytes ? MapSignature : std::string_view{});
   if (summary.file.read) summary.reading = ReadMap(bytes);
-  if (surroundings == MapSurroundings::Read) ReadSurroundings(source, summary);
+  if (surroundings == MapSurroundings::Read) {
+    EpisodeShelf once;
+    (shelf != nullptr ? *shelf : once).Look(source, summary);
+  }
   return summary;
 }
 

@@ -37,13 +37,45 @@ struct MapSummary {
 // the first in the map's own file; nullptr when no episode file lists it.
 const EpisodeEntry* EnterPlace(const MapSummary& summary);
 
+// What the episode files and .DEF files of one folder say of its maps, each
+// file read once and kept while its size stays: many maps of a folder, or
+// one page stepping through them, read and parse each file once.
+class EpisodeShelf {
+ public:
+  // Every place of the map in the folder's episode files, in the order of
+  // their names, its title and author, and what would stop a game in the
+  // files that list it and in its own. A file's faults are those found
+  // when it was read: a map it names made since shows after a change to it.
+  void Look(const MapSource& source, MapSummary& summary);
+
+ private:
+  struct Kept {
+    std::string name;
+    std::uintmax_t size = 0;
+    bool isDef = false;
+    bool episodeFile = false;         // one with an [Episode1]
+    MapTitle ownTitle;                // for the map of the same name: its section, or the .DEF's
+    std::vector<std::string> faults;  // what would stop a game in it
+    // Each map the file lists, by its path from the folder, and its places.
+    std::vector<std::pair<std::string, std::vector<EpisodeEntry>>> places;
+  };
+  const Kept* Fresh(const MapSource& source, const std::string& name, bool isDef);
+  std::vector<Kept> kept_;
+  std::string text_;
+};
+
 // What is read besides the map itself.
 enum class MapSurroundings { Read, LeftOut };
 
 // `bytes` holds the map's bytes afterwards; a caller that reads map after
-// map keeps it, so a large map needs no fresh memory each time.
+// map keeps it, so a large map needs no fresh memory each time. The shelf,
+// when given, keeps the files beside the map for the next map of the folder.
+// FirstBytes: a file that does not start as a map is read no further (for
+// many files, where most may be no maps), so `bytes` holds its start only.
+enum class MapBytes { Whole, FirstBytes };
 MapSummary ReadMapSummary(const MapSource& source, const std::string& name, std::string& bytes,
-                          MapSurroundings surroundings = MapSurroundings::Read);
+                          MapSurroundings surroundings = MapSurroundings::Read,
+                          EpisodeShelf* shelf = nullptr, MapBytes read = MapBytes::Whole);
 
 // The game's own names of the five difficulties, easiest first.
 extern const char* const DifficultyNames[Difficulties];

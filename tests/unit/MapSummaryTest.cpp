@@ -257,6 +257,36 @@ TEST_F(MapSummaryTest, ANameOutsideAsciiIsReadThroughTheDrive) {
   EXPECT_EQ(Value(rows, "check"), "ok");
 }
 
+// An episode file of 8 MiB beside 200 maps: read and parsed once for all of
+// them, not once a map (which took seconds): an edit that keeps its size is
+// not seen by the shelf, one that changes it is.
+TEST_F(MapSummaryTest, AShelfReadsEachEpisodeFileOnceForAllTheMapsOfAFolder) {
+  std::string big = "[Episode1]\nTitle=Big\nMap1=MAP0007\n[MAP0007]\nTitle=Seven\n";
+  while (big.size() < 8u << 20) big += "; a comment line that the game reads past\n";
+  WriteFile("BIG.INI", big);
+  const std::string map = WriteMap(SquareRoom());
+  for (int i = 1; i <= 200; ++i) WriteFile(MapName(i), map);
+  EpisodeShelf shelf;
+  std::string bytes;
+  auto summary = [&](int i) {
+    return ReadMapSummary(CurrentFolderSource(), MapName(i), bytes, MapSurroundings::Read, &shelf);
+  };
+  for (int i = 1; i <= 200; ++i) {
+    const MapSummary s = summary(i);
+    EXPECT_EQ(s.episodes.size(), i == 7 ? 1u : 0u) << i;
+    EXPECT_EQ(s.title.title, i == 7 ? "Seven" : "") << i;
+  }
+  std::string same = big;
+  same.replace(same.find("Title=Seven"), 11, "Title=Eight");
+  WriteFile("BIG.INI", same);
+  EXPECT_EQ(summary(7).title.title, "Seven") << "read again though its size is the same";
+  WriteFile("BIG.INI", "[Episode1]\nMap1=MAP0007\n[MAP0007]\nTitle=Changed\n");
+  EXPECT_EQ(summary(7).title.title, "Changed");
+  // Without a shelf kept from map to map, every map reads it anew.
+  WriteFile("BIG.INI", "[Episode1]\nMap1=MAP0007\n[MAP0007]\nTitle=Sevens\n");
+  EXPECT_EQ(ReadMapSummary(CurrentFolderSource(), MapName(7), bytes).title.title, "Sevens");
+}
+
 TEST(MapFactsTest, TheSizeIsTheStatusLinesWholeKilobytesAndOneMore) {
   const std::pair<std::uintmax_t, const char*> cases[] = {
       {0, "1 KB"}, {1023, "1 KB"}, {1024, "2 KB"}, {2097152 * 1024ull, "2097153 KB"}};
