@@ -26,11 +26,17 @@ void PutAt(int row, int column, Colours colours, std::string_view text) {
   PutSideText(row, column, Attribute(colours), text);
 }
 
+// A map whose size keeps changing (a download) is read again at most once
+// in this many polls, a second; the pass that comes at least once a second
+// catches up with it.
+constexpr float RereadPolls = 250;
+
 // What the panel shows now, so that a pass on the same map draws nothing.
 struct PanelShown {
   bool drawn = false;
   std::string entry;
   float size = -1;
+  float pollsSince = 0;  // polls since it was drawn
 };
 PanelShown panelShown;
 
@@ -65,13 +71,18 @@ void DrawPanel(const std::string& entry, PlanStyle style) {
 
 }  // namespace
 
-void DrawMapPanel(const std::string& entry, float size, bool shows) {
+void DrawMapPanel(const std::string& entry, float size, bool shows, float polls) {
   if (!shows) {
     panelShown = {};
     return;
   }
-  if (panelShown.drawn && panelShown.entry == entry && panelShown.size == size) return;
-  panelShown = {true, entry, size};
+  panelShown.pollsSince += polls;
+  if (panelShown.drawn && panelShown.entry == entry) {
+    if (panelShown.size == size) return;
+    // The same map at another size: still being written, most likely.
+    if (panelShown.pollsSince < RereadPolls) return;
+  }
+  panelShown = {true, entry, size, 0};
   DrawPanel(entry, ShownPlanStyle());
 }
 

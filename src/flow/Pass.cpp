@@ -191,7 +191,8 @@ PassEnd RunPass() {
     DrawNameLine();
   }
   DrawStatusLine();
-  DrawMapPanel(MapEntry(State.selectedIndex), State.selectedSize, SideAreaShows());
+  DrawMapPanel(MapEntry(State.selectedIndex), State.selectedSize, SideAreaShows(),
+               static_cast<float>(polls));
   return PassEnd::Next;
 }
 

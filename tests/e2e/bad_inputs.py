@@ -427,6 +427,52 @@ class BusyDirectoryTest(FaultCase):
                 self.assertEqual(t.wait_exit(), 0, "exit status")
 
 
+GROWING_MAP_WRITER = """
+import sys, time
+sys.path.insert(0, sys.argv[1])
+import mapwriter
+with open("castle.map", "wb") as f:
+    rooms, links = mapwriter.rooms_in_a_row(3)
+    f.write(mapwriter.write_map(rooms, links=links))
+    end = time.monotonic() + 5
+    while time.monotonic() < end and f.tell() < 15_000_000:
+        f.write(bytes(40_000))
+        f.flush()
+        time.sleep(0.01)
+"""
+
+
+class GrowingMapTest(FaultCase):
+    @slow
+    def test_a_map_growing_under_the_cursor_costs_the_idle_panel_little(self):
+        """A download of 4 MB a second into the map under the cursor, with the
+        side panel showing it: at most 2 % of a core, and the panel shows the
+        map once the writer stops."""
+        with self.world() as t:
+            t.open(width=120)
+            start_small(t, column=1)
+            pid = t.program_pid()
+            maps = Path(__file__).resolve().parent.parent / "maps"
+            busy = subprocess.Popen([sys.executable, "-c", GROWING_MAP_WRITER, str(maps)],
+                                    cwd=t.game)
+            try:
+                time.sleep(0.5)
+                before, started = cpu_seconds(pid), time.monotonic()
+                time.sleep(3)
+                share = (cpu_seconds(pid) - before) / (time.monotonic() - started)
+            finally:
+                busy.kill()
+                busy.wait()
+            self.assertLessEqual(share, 0.02, "share of a core while the map grows")
+
+            def panel_says(text):
+                lines = t.tmux("capture-pane", "-p", "-N").split("\n")
+                return any(text in line[80:] for line in lines)
+            t.wait_until(lambda: panel_says("bytes too"), "the panel of the grown map")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+
 class EightBitLocaleTest(FaultCase):
     def test_in_koi8_r_no_c1_byte_reaches_the_terminal_whatever_a_name_holds(self):
         """Fields of every byte from 0x80 to 0xFF: their glyphs that KOI8-R

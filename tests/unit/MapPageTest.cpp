@@ -584,6 +584,34 @@ TEST_F(MapPageTest, ALargerTerminalGetsTheWholeScreenAndALargerPlan) {
   EXPECT_FALSE(Wide.open);
 }
 
+// A map being written (a download) changes its size on every pass: the
+// panel reads it again at most once a second, and then shows what it holds.
+TEST_F(MapPageTest, ThePanelReadsAGrowingMapAtMostOnceASecond) {
+  LoadRealMaps(1);
+  fake::sideArea = true;
+  Place(0, 0, 0);
+  RedrawPage();
+  Pass();
+  ASSERT_EQ(SideRowText(1), "  MAP0001.MAP                           ");
+  std::string map = WriteMap(Guarded());
+  PutSideText(25, 1, 7, "mark");
+  for (int k = 0; k < 5; ++k) {
+    map += std::string(100, 'x');  // the writer goes on
+    WriteFile(MapName(1), map);
+    fake::QueueIdle(40);  // 160 ms a pass
+    Pass();
+    EXPECT_EQ(SideRowText(25).substr(0, 4), "mark") << "read again after pass " << k;
+  }
+  fake::QueueIdle(60);  // a second since it was drawn
+  Pass();
+  EXPECT_EQ(SideRowText(25).substr(0, 4), "    ");
+  bool checked = false;
+  for (int row = 1; row <= 25; ++row) {
+    checked |= SideRowText(row).find("damaged: 500 bytes too many") != std::string::npos;
+  }
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(MapPageTest, ANarrowTerminalGetsNoPanelUntilItIsWide) {
   LoadRealMaps(2);
   Place(0, 0, 0);
