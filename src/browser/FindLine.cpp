@@ -5,7 +5,6 @@
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
-#include "browser/PageView.h"
 #include "console/AsciiText.h"
 #include "console/terminal/Keys.h"
 #include "console/terminal/TextScreen.h"
@@ -16,10 +15,6 @@ namespace {
 
 constexpr std::string_view Prompt = "  Find map: ";
 constexpr std::string_view NoMatchNote = "  No map by that name here!";
-constexpr std::string_view EnterKey = "\r";
-constexpr std::string_view BackspaceKey = "\b";
-constexpr std::string_view CtrlNKey = "\x0e";
-constexpr std::string_view CtrlPKey = "\x10";
 
 std::string_view NameOf(const std::string& entry) {
   const std::size_t last = entry.find_last_not_of(' ');
@@ -92,11 +87,8 @@ bool PutBar(float column, float row, float page) {
 }
 
 bool PutBarOn(int position) {
-  // Whole numbers first: the grid's place of a table position.
-  const int page = position / EntriesPerPage;
-  const int row = position % EntriesPerPage / GridColumns;
-  const int column = position % GridColumns;
-  return PutBar(static_cast<float>(column), static_cast<float>(row), static_cast<float>(page));
+  const CursorPlace place = PlaceOf(static_cast<float>(position + 1));
+  return PutBar(place.column, place.row, place.page);
 }
 
 bool PutBarBack() {
@@ -120,8 +112,7 @@ bool FollowText() {
 bool StepBar(int step) {
   const FindRecord& find = State.find;
   if (!find.matched) return false;
-  const float index =
-      State.page * EntriesPerPage + 1 + State.cursorColumn + GridColumns * State.cursorRow;
+  const float index = IndexAt(State.page, State.cursorRow, State.cursorColumn);
   const int next = NextMatch(TableNames(), find.text, static_cast<int>(index) - 1, step);
   return next >= 0 && PutBarOn(next);
 }

@@ -99,7 +99,7 @@ void Arrange() {
 
 // The 0-based place in the grid of a cursor place, -1 for an empty cell.
 int GridPlace(float column, float row, float page, float count) {
-  const float index = page * EntriesPerPage + 1 + column + GridColumns * row;
+  const float index = IndexAt(page, row, column);
   if (!(index >= 1 && index <= count) || std::floor(index) != index) return -1;
   return static_cast<int>(index) - 1;
 }

@@ -8,7 +8,6 @@
 
 #include "Version.h"
 #include "browser/BrowserState.h"
-#include "browser/FindLine.h"
 #include "browser/GridView.h"
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
@@ -22,7 +21,6 @@ namespace gl {
 
 namespace {
 
-constexpr float MessageTime = 800;
 constexpr long StatusLinePolls = 250;  // a second
 constexpr float BytesPerKilobyte = 1024;
 constexpr std::string_view Hint = "  Press [F1] for help";
@@ -96,11 +94,6 @@ void RedrawPage() {
   SetColor(BarColours);
   Locate(StatusRow, 1);
   WriteLine(std::string(2 * LineWidth, ' '));
-  // A page turned by the find line shows the line, not the hint.
-  if (State.find.open) {
-    DrawFindLine();
-    return;
-  }
   Locate(MessageRow, 1);
   SetColor(HintColours);
   WriteLine(Hint);
@@ -116,8 +109,6 @@ void ShowMessage(std::string_view text) {
   SetColor(PlainColours);
   WriteLine();
 }
-
-void EndMessageTime() { State.messageTicks = MessageTime + 1; }
 
 long PollsUntilPassChanges() {
   // Only the pass whose count first passes the message time changes row 19.

@@ -12,8 +12,6 @@ std::string PadToLine(std::string_view text);
 
 void RedrawPage();
 void ShowMessage(std::string_view text);  // exactly 80 characters
-// The message's time is up at once: the next tick writes the hint.
-void EndMessageTime();
 // Counts the polls that the pass stood for (more than one after an idle wait).
 void TickMessageLine(float polls = 1);
 // How many polls the next pass's wait may stand for: up to the pass that

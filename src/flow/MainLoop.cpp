@@ -28,7 +28,7 @@ void RunProgram() {
     PassEnd end = PassEnd::Redraw;
     bool first = true;
     while (end == PassEnd::Redraw) {
-      RedrawPage();
+      RedrawBrowserPage();
       if (!historyMessage.empty()) {
         ShowMessage(PadToLine(historyMessage));
         historyMessage.clear();

@@ -3,7 +3,6 @@
 // its page, any other key goes back to the grid.
 #include "flow/MapPage.h"
 
-#include <cmath>
 #include <string>
 
 #include "actions/Actions.h"
@@ -26,11 +25,10 @@ void StepMap(int steps) {
   float index = State.selectedIndex + static_cast<float>(steps);
   if (index < 1) index = count;
   if (index > count) index = 1;
-  const float place = index - 1;
-  State.page = std::floor(place / EntriesPerPage);
-  const float onPage = place - State.page * EntriesPerPage;
-  State.cursorRow = std::floor(onPage / GridColumns);
-  State.cursorColumn = onPage - State.cursorRow * GridColumns;
+  const CursorPlace place = PlaceOf(index);
+  State.page = place.page;
+  State.cursorRow = place.row;
+  State.cursorColumn = place.column;
   State.selectedIndex = index;
   State.selectedLength = static_cast<float>(MapEntry(index).size());
 }
@@ -62,15 +60,15 @@ void ShowMapPage() {
     // read again (the editor may have changed it) and shown.
     const std::string& entry = map.entry;
     CloseMapPage();
-    if (key == "p" || key == "P") {
+    if (IsLetterKey(key, 'p')) {
       PlayMap(entry, PlayVariant::WithDifficulty);
-    } else if (key == "m" || key == "M") {
+    } else if (IsLetterKey(key, 'm')) {
       PlayMap(entry, PlayVariant::WithoutMonsters);
     } else if (key == "\\" || key == "|") {
       QuickPlayMap(entry);
-    } else if (key == "e" || key == "E") {
+    } else if (IsLetterKey(key, 'e')) {
       EditMapFile(entry);
-    } else if (key == "\r" && EnterPlace(map.summary) != nullptr) {
+    } else if (key == EnterKey && EnterPlace(map.summary) != nullptr) {
       PlayEpisode(*EnterPlace(map.summary));
     } else {
       return;

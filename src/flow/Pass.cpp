@@ -68,9 +68,13 @@ void PageUp() {
   if (State.page * EntriesPerPage < 0) State.page = LastPage();
 }
 
+void RedrawBrowserPage() {
+  RedrawPage();
+  if (State.find.open) DrawFindLine();
+}
+
 PassEnd RunPass() {
-  State.selectedIndex =
-      State.page * EntriesPerPage + 1 + State.cursorColumn + GridColumns * State.cursorRow;
+  State.selectedIndex = IndexAt(State.page, State.cursorRow, State.cursorColumn);
   State.selectedLength = static_cast<float>(MapEntry(State.selectedIndex).size());
   long polls = 1;
   State.lastKey = PollKey(PollsUntilPassChanges(), polls);
@@ -96,27 +100,27 @@ PassEnd RunPass() {
     State.page = 0;
     return PassEnd::Redraw;
   }
-  if ((key == "p" || key == "P") && LaunchOrRefuse(onMap, PlayLaunch, PlayRefusal)) {
+  if (IsLetterKey(key, 'p') && LaunchOrRefuse(onMap, PlayLaunch, PlayRefusal)) {
     return PassEnd::Redraw;
   }
   if ((key == "\\" || key == "|") && LaunchOrRefuse(onMap, QuickPlay, QuickPlayRefusal)) {
     return PassEnd::Redraw;
   }
   // No refusal for the editor: on an empty cell "e" does nothing at all.
-  if ((key == "e" || key == "E") && onMap) {
+  if (IsLetterKey(key, 'e') && onMap) {
     EditMap();
     return PassEnd::Redraw;
   }
-  if (key == "i" || key == "I" || key == F3Key) {
+  if (IsLetterKey(key, 'i') || key == F3Key) {
     if (onMap) {
       ShowMapPage();
       return PassEnd::Redraw;
     }
     ShowMessage(MapPageRefusal);
   }
-  if (key == "u" || key == "U") return PassEnd::Rescan;
-  if (key == "z" || key == "Z") WriteMapList();
-  if ((key == "m" || key == "M") && LaunchOrRefuse(onMap, PlayLaunch, NoMonstersRefusal)) {
+  if (IsLetterKey(key, 'u')) return PassEnd::Rescan;
+  if (IsLetterKey(key, 'z')) WriteMapList();
+  if (IsLetterKey(key, 'm') && LaunchOrRefuse(onMap, PlayLaunch, NoMonstersRefusal)) {
     return PassEnd::Redraw;
   }
   if (key == PageUpKey) {

@@ -7,6 +7,9 @@
 namespace gl {
 
 PassEnd RunPass();
+// The page drawn whole, and over its message line the find line while it is
+// open (a page turned by the line shows the line, not the hint).
+void RedrawBrowserPage();
 void PageUp();  // changes the page; the caller redraws
 void PageDown();
 

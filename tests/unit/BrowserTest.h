@@ -57,7 +57,7 @@ class BrowserTest : public GameDirectoryTest {
   static PassEnd Pass(const std::string& key = {}) {
     if (!key.empty()) fake::QueueBytes(key);
     const PassEnd end = RunPass();
-    if (end == PassEnd::Redraw) RedrawPage();
+    if (end == PassEnd::Redraw) RedrawBrowserPage();
     return end;
   }
 

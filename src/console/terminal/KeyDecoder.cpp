@@ -112,7 +112,7 @@ DecodedKey DecodeSs3(std::string_view p, bool complete) {
     const unsigned char b = static_cast<unsigned char>(p[i]);
     if (b >= 0x40 && b <= 0x7E) {
       const std::size_t used = i + 1;
-      if (b == 'M') return {"\r", used};
+      if (b == 'M') return {std::string(EnterKey), used};
       if (b >= 'j' && b <= 'y') return {std::string(1, KeypadCharacters[b - 'j']), used};
       return KeyOrDropped(KeyForFinal(static_cast<char>(b)), used);
     }
@@ -168,8 +168,8 @@ DecodedKey DecodeKey(std::string_view pending, bool complete) {
   const unsigned char b = static_cast<unsigned char>(pending[0]);
   if (b == EscapeKey[0]) return DecodeEscape(pending, complete);
   if (b >= 0x80) return DecodeUtf8(pending, complete);
-  if (b == 0) return Dropped(1);   // NUL would read as the start of an extended key
-  if (b == 127) return {"\b", 1};  // Backspace sends DEL on most terminals
+  if (b == 0) return Dropped(1);  // NUL would read as the start of an extended key
+  if (b == 127) return {std::string(BackspaceKey), 1};  // Backspace sends DEL on most terminals
   return {std::string(1, static_cast<char>(b)), 1};
 }
 

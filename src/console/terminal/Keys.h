@@ -7,6 +7,11 @@
 namespace gl {
 
 constexpr std::string_view EscapeKey{"\x1b", 1};
+constexpr std::string_view EnterKey{"\r", 1};
+constexpr std::string_view BackspaceKey{"\b", 1};
+constexpr std::string_view TabKey{"\t", 1};
+constexpr std::string_view CtrlNKey{"\x0e", 1};
+constexpr std::string_view CtrlPKey{"\x10", 1};
 
 // No keys of the screens: the break (Ctrl+C; Ctrl+Break on Windows) ends the
 // program and the suspend (Ctrl+Z) stops it, as the keyboard reads them.
@@ -37,5 +42,11 @@ constexpr std::string_view PageDownKey{"\0\x51", 2};
 constexpr std::string_view InsertKey{"\0\x52", 2};
 constexpr std::string_view DeleteKey{"\0\x53", 2};
 constexpr std::string_view ShiftTabKey{"\0\x0f", 2};
+
+// Whether the key is the letter in either case ('p': "p" or "P"), as the
+// screens' letter keys are taken.
+constexpr bool IsLetterKey(std::string_view key, char lower) {
+  return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
 
 }  // namespace gl

@@ -28,7 +28,7 @@ constexpr std::array<ExtendedKey, 23> ExtendedKeys{{
 // clang-format on
 
 constexpr std::pair<std::uint16_t, std::string_view> CharacterKeys[] = {
-    {0x1B, EscapeKey}, {0x0D, "\r"}, {0x08, "\b"}, {0x09, "\t"}};
+    {0x1B, EscapeKey}, {0x0D, EnterKey}, {0x08, BackspaceKey}, {0x09, TabKey}};
 
 constexpr std::uint16_t VirtualTab = 0x09;
 constexpr std::uint32_t AltKeys = 0x0001 | 0x0002;   // right and left Alt
