@@ -14,7 +14,9 @@
 #include "browser/PageLayout.h"
 #include "browser/PageView.h"
 #include "console/drive/HostFiles.h"
+#include "console/terminal/Terminal.h"
 #include "host/UserFolders.h"
+#include "host/WaitAfterMessage.h"
 
 namespace gl {
 
@@ -199,6 +201,13 @@ bool NotePlay(const std::string& entry, PlayWay way) {
   RecordPlay(History, name, ReadMapCrc(name), way, static_cast<std::int64_t>(std::time(nullptr)),
              Present);
   return SaveHistory(MakeStateFolder(), History);
+}
+
+LaunchStart NoteLaunchStart() { return {PausesShown(), TerminalClockMs()}; }
+
+void NoteLaunchEnd(const LaunchStart& start, const std::string& entry, PlayWay way) {
+  if (PausesShown() != start.pauses || TerminalClockMs() - start.ms < LeastPlayMs) return;
+  NotePlay(entry, way);
 }
 
 std::string ToggleFinishedMark(const std::string& entry) {

@@ -60,6 +60,20 @@ constexpr char PlainFinishedMark = '*';
 // false when the file could not be written (the play is still counted for
 // this run).
 bool NotePlay(const std::string& entry, PlayWay way);
+
+// A game that ran for less than this did not play the map: it ended at
+// once, or the player left it from its menu.
+constexpr long long LeastPlayMs = 5000;
+
+// Taken right before a launch of the game on a map.
+struct LaunchStart {
+  long pauses = 0;
+  long long ms = 0;
+};
+LaunchStart NoteLaunchStart();
+// After the launch: the play counts when the game ran at least LeastPlayMs
+// and no failure was shown for it.
+void NoteLaunchEnd(const LaunchStart& start, const std::string& entry, PlayWay way);
 // The finished mark set or taken back; the message for the message line.
 std::string ToggleFinishedMark(const std::string& entry);
 // A map read for its page or the panel, with its CRC: a renamed map is

@@ -7,6 +7,7 @@
 
 #include "actions/Actions.h"
 #include "browser/BrowserState.h"
+#include "browser/GridView.h"
 #include "browser/MapCells.h"
 #include "browser/MapPageView.h"
 #include "browser/MapPanel.h"
@@ -58,18 +59,24 @@ void ShowMapPage() {
     // The launches act on the shown map; they never refuse here, a damaged
     // map included: the game decides. Afterwards the page of the map is
     // read again (the editor may have changed it) and shown.
+    // A play that ran long enough goes into the history.
     const std::string& entry = map.entry;
     CloseMapPage();
+    const LaunchStart start = NoteLaunchStart();
     if (IsLetterKey(key, 'p')) {
       PlayMap(entry, PlayVariant::WithDifficulty);
+      NoteLaunchEnd(start, entry, PlayWay::Play);
     } else if (IsLetterKey(key, 'm')) {
       PlayMap(entry, PlayVariant::WithoutMonsters);
+      NoteLaunchEnd(start, entry, PlayWay::NoMonsters);
     } else if (key == "\\" || key == "|") {
       QuickPlayMap(entry);
+      NoteLaunchEnd(start, entry, PlayWay::Quick);
     } else if (IsLetterKey(key, 'e')) {
       EditMapFile(entry);
     } else if (key == EnterKey && EnterPlace(map.summary) != nullptr) {
       PlayEpisode(*EnterPlace(map.summary));
+      NoteLaunchEnd(start, entry, PlayWay::Episode);
     } else {
       return;
     }

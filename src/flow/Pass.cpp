@@ -45,9 +45,13 @@ float LastPage() { return std::floor(Maps.mapCount / EntriesPerPage); }
 
 // A launch on a map cell hands over and the page is drawn again; on an empty
 // cell the refusal goes to the message line and the pass goes on.
-bool LaunchOrRefuse(bool onMap, void (*launch)(), const std::string& refusal) {
+// A launch that ran long enough goes into the play history.
+bool LaunchOrRefuse(bool onMap, void (*launch)(), const std::string& refusal, PlayWay way) {
   if (onMap) {
+    const std::string entry = MapEntry(State.selectedIndex);
+    const LaunchStart start = NoteLaunchStart();
     launch();
+    NoteLaunchEnd(start, entry, way);
     return true;
   }
   ShowMessage(refusal);
@@ -100,10 +104,11 @@ PassEnd RunPass() {
     State.page = 0;
     return PassEnd::Redraw;
   }
-  if (IsLetterKey(key, 'p') && LaunchOrRefuse(onMap, PlayLaunch, PlayRefusal)) {
+  if (IsLetterKey(key, 'p') && LaunchOrRefuse(onMap, PlayLaunch, PlayRefusal, PlayWay::Play)) {
     return PassEnd::Redraw;
   }
-  if ((key == "\\" || key == "|") && LaunchOrRefuse(onMap, QuickPlay, QuickPlayRefusal)) {
+  if ((key == "\\" || key == "|") &&
+      LaunchOrRefuse(onMap, QuickPlay, QuickPlayRefusal, PlayWay::Quick)) {
     return PassEnd::Redraw;
   }
   // No refusal for the editor: on an empty cell "e" does nothing at all.
@@ -120,7 +125,8 @@ PassEnd RunPass() {
   }
   if (IsLetterKey(key, 'u')) return PassEnd::Rescan;
   if (IsLetterKey(key, 'z')) WriteMapList();
-  if (IsLetterKey(key, 'm') && LaunchOrRefuse(onMap, PlayLaunch, NoMonstersRefusal)) {
+  if (IsLetterKey(key, 'm') &&
+      LaunchOrRefuse(onMap, PlayLaunch, NoMonstersRefusal, PlayWay::NoMonsters)) {
     return PassEnd::Redraw;
   }
   if (key == PageUpKey) {
@@ -132,7 +138,7 @@ PassEnd RunPass() {
     return PassEnd::Redraw;
   }
   if (key == "/") OpenFindLine();
-  if (key == "f" || key == "F") {
+  if (IsLetterKey(key, 'f')) {
     if (!onMap) {
       ShowMessage(FinishRefusal);
     } else {
@@ -146,10 +152,10 @@ PassEnd RunPass() {
       Locate(MessageRow + 1, 1);
     }
   }
-  if (key == "o" || key == "O" || key == "n" || key == "N") {
+  if (IsLetterKey(key, 'o') || IsLetterKey(key, 'n')) {
     GridView view = View;
-    if (key == "o" || key == "O") view.order = NextOrder(view.order);
-    if (key == "n" || key == "N") view.unplayedOnly = !view.unplayedOnly;
+    if (IsLetterKey(key, 'o')) view.order = NextOrder(view.order);
+    if (IsLetterKey(key, 'n')) view.unplayedOnly = !view.unplayedOnly;
     ChangeView(view);
     return PassEnd::Redraw;
   }

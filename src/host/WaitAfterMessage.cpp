@@ -8,7 +8,16 @@
 
 namespace gl {
 
+namespace {
+
+long pauses = 0;
+
+}  // namespace
+
+long PausesShown() { return pauses; }
+
 void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
+  ++pauses;
   for (std::string_view line : lines) WriteLine(line);
   Write("Press any key to continue . . .");
   WaitKey();
@@ -16,6 +25,7 @@ void WaitAfterMessage(std::initializer_list<std::string_view> lines) {
 }
 
 void WaitAfterProgram(const std::vector<std::string>& lines) {
+  ++pauses;
   for (const std::string& line : lines) WriteLine(line);
   Write("Press any key to continue . . .");
   PresentScreen();

@@ -17,4 +17,9 @@ void WaitAfterMessage(std::initializer_list<std::string_view> lines);
 // after the key the whole page is painted again.
 void WaitAfterProgram(const std::vector<std::string>& lines);
 
+// How many of the pauses above were shown in this run: every failure of a
+// hand-over to a program (not found, not run, ended on an error) ends in
+// one, so a launch that showed one did not play.
+long PausesShown();
+
 }  // namespace gl

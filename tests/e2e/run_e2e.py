@@ -1230,5 +1230,77 @@ class DosBoxLogTest(TmuxCase):
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB[names[1]])
 
 
+class HistoryTest(TmuxCase):
+    @slow
+    def test_three_plays_and_a_finish_show_after_a_restart_and_touch_no_map(self):
+        """A stand-in game that runs a few seconds: P, M and \\ each count as
+        a play, F marks one finished; the next run shows the marks, N hides
+        the three, the order by last played puts them first, and the game
+        folder's maps are as they were."""
+        with self.world() as t:
+            names = ["A.MAP", "B.MAP", "C.MAP", "D.MAP"]
+            t.make_maps([(n, 700 + i) for i, n in enumerate(names)])
+            blood = t.bin / "blood"
+            blood.write_text("#!/bin/sh\nsleep 6\n")
+            before = t.listing()
+            t.start()
+            t.browser(1, 1, 4, 0, 0, True)
+
+            def back_on(column):
+                t.eventually(lambda s: (expect_header(s), expect_cursor(s, column, 0, True)),
+                             f"the browser back on cell {column}", timeout=20)
+
+            t.type("p")
+            t.wait_until(lambda: not t.screen().text(1).strip().startswith("GRAVELANTERN") and
+                         "Running Blood" in t.screen().text(2) + t.screen().text(3),
+                         "the game running")
+            back_on(0)
+            for key, column in [("m", 1), ("\\", 2)]:
+                t.keys("Right")
+                t.eventually(lambda s: expect_cursor(s, column, 0, True), "the cursor moved")
+                t.type(key)
+                time.sleep(1)
+                back_on(column)
+            t.keys("Left")
+            t.type("f")
+            t.eventually(lambda s: s.expect_text(19, 1, "  B.MAP marked finished"), "the message")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+            t.start()
+            t.browser(1, 1, 4, 1, 0, True)
+
+            def marks(s):
+                s.expect_text(2, 1, "A.MAP          \u2219B.MAP          \u221a"
+                              "C.MAP          \u2219D.MAP           ")
+            t.eventually(marks, "the marks in the grid")
+            t.type("n")
+            t.eventually(lambda s: (s.expect_text(2, 1, "D.MAP" + " " * 75),
+                                    s.expect_text(18, 29, "Unplayed: 1 ")), "the maps not yet played")
+            t.type("n")
+            t.type("oooo")
+            t.eventually(lambda s: (s.expect_text(2, 1, "C.MAP          \u2219B.MAP          \u221a"
+                                                  "A.MAP          \u2219D.MAP"),
+                                    s.expect_text(18, 29, "Maps: 4 last played")),
+                         "the order by last played")
+            t.keys("Escape")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
+
+            after = t.listing()
+            for name, data in before.items():
+                self.assertEqual(after.get(name), data, f"{name} is as it was")
+            self.assertEqual(set(after) - set(before),
+                             {"test.zok", "position.zok", "zok!temp.ini", "zok!temp.bat"},
+                             "the files written into the game folder")
+            [history] = list((t.root / ".local" / "state" / "gravelantern").glob("history-*.txt"))
+            lines = history.read_text().splitlines()
+            self.assertEqual(lines[0], "GRAVELANTERN play history 1")
+            records = {line.split("\t")[-1]: line.split("\t") for line in lines[3:]}
+            self.assertEqual(sorted(records), ["A.MAP", "B.MAP", "C.MAP"])
+            self.assertEqual([records[n][3] for n in ["A.MAP", "B.MAP", "C.MAP"]],
+                             ["play", "no-monsters", "quick"])
+            self.assertEqual(records["B.MAP"][0], "finished")
+
+
 if __name__ == "__main__":
     sys.exit(main(__doc__.splitlines()[0]))

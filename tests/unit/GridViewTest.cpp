@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BrowserTest.h"
+#include "ProgramStartRecorder.h"
 #include "browser/Position.h"
 #include "console/terminal/Renderer.h"
 #include "flow/CommandLine.h"
@@ -85,6 +86,60 @@ TEST_F(GridViewTest, PlayedAndFinishedMapsCarryTheirMarks) {
   EXPECT_EQ(LastColumn(0, 0), '+');
   EXPECT_EQ(LastColumn(1, 0), '*');
   EXPECT_EQ(LastColumn(2, 0), ' ');
+}
+
+TEST_F(GridViewTest, APlayCountsWhenTheGameRanAWhileAndShowedNoFailure) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    long long ms;  // how long the game runs
+    unsigned long status;
+    PlayWay way;  // None: no play counted
+  };
+  const std::vector<Case> cases = {
+      {"P, a while", {"p"}, LeastPlayMs, 0, PlayWay::Play},
+      {"M", {"M"}, 60000, 0, PlayWay::NoMonsters},
+      {"quick play", {"\\"}, 60000, 0, PlayWay::Quick},
+      {"P on the map page", {"i", "p"}, 60000, 0, PlayWay::Play},
+      {"Enter on the map page", {"i", keys::Enter}, 60000, 0, PlayWay::Episode},
+      {"ended at once", {"p"}, LeastPlayMs - 1, 0, PlayWay::None},
+      {"ended on an error", {"p"}, 60000, 3, PlayWay::None},
+      {"the editor", {"e"}, 60000, 0, PlayWay::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOver();
+    AddStandIns();
+    LoadMaps(1);
+    WriteFile("cryptic.ini", "[Episode1]\nMap1=MAP0001\n[MAP0001]\n");
+    RedrawPage();
+    Pass();
+    const EndedPrograms ended(c.status, 0, {}, c.ms);
+    WhileProgramRuns = [&](const StartedProgram&) { fake::clockMs += c.ms; };
+    for (const std::string& key : c.keys) fake::QueueBytes(key);
+    // Typed after the game: the key a failure waits for, the page's Escape.
+    if (c.status != 0) fake::QueueTyped(" ");
+    if (c.keys[0] == "i") fake::QueueTyped(keys::Escape);
+    EXPECT_EQ(Pass(), PassEnd::Redraw);
+    WhileProgramRuns = nullptr;
+    const PlayRecord* r = FindPlayRecord(History, "MAP0001.MAP");
+    if (c.way == PlayWay::None) {
+      EXPECT_EQ(r, nullptr);
+      EXPECT_FALSE(fs::exists(HistoryPath()));
+      EXPECT_EQ(LastColumn(0, 0), ' ');
+      continue;
+    }
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->plays, 1u);
+    EXPECT_EQ(r->way, c.way);
+    EXPECT_EQ(r->crc, 0x78787878u);
+    EXPECT_GT(r->lastPlayed, Jan3 - 86400 * 365);  // the clock's time, not the test's
+    EXPECT_NE(ReadFileAt(HistoryPath()).find("\tMAP0001.MAP\n"), std::string::npos);
+    if (c.keys[0] != "i") {
+      EXPECT_EQ(LastColumn(0, 0), PlayedMark);
+    }
+  }
 }
 
 TEST_F(GridViewTest, TheFinishedKeyMarksAndUnmarksTheMapAndWritesTheHistory) {
