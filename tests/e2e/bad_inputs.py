@@ -397,7 +397,9 @@ def cpu_seconds(pid):
 # Writers that keep a file of the game directory busy, as a shell runs them.
 BUSY_WRITERS = [
     ("a growing log", "while :; do echo line >> game.log; done"),
-    ("dd", "dd if=/dev/zero of=dump.bin bs=4k count=10000000 2>/dev/null"),
+    # Rewritten from the start each time: a steady stream of writes that
+    # never holds more than 100 MB of the disk.
+    ("dd", "while :; do dd if=/dev/zero of=dump.bin bs=4k count=25000 2>/dev/null; done"),
     ("a file rewritten", "while :; do echo state > state.txt; done"),
 ]
 
