@@ -136,7 +136,8 @@ struct Reader {
     } else if (major == 6) {
       r.facts.format = MapFormat::Older;
     } else {
-      return Fail("wrong version " + std::to_string(major) + "." + std::to_string(minor));
+      // The signature but no format of the game's: some other file.
+      return Fail("not a Blood map");
     }
     scrambled = major == 7;
     // A file too short for its CRC is cut short wherever its walk stops.

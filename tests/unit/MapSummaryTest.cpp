@@ -389,7 +389,7 @@ TEST(MapFactsTest, FormatAndCheckAsTheLoaderDecides) {
       {7, 0, 57, 24, 60, "7.0", "damaged: extra sprite records of 57 bytes, above 56"},
       {7, 0, 56, 25, 60, "7.0", "damaged: extra wall records of 25 bytes, above 24"},
       {7, 0, 56, 24, 61, "7.0", "damaged: extra sector records of 61 bytes, above 60"},
-      {8, 0, 56, 24, 60, "unknown", "damaged: wrong version 8.0"},
+      {8, 0, 56, 24, 60, "unknown", "damaged: not a Blood map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format + " " + c.check);
