@@ -112,6 +112,35 @@ class MapPageTest(TmuxCase):
             t.browser(1, 1, 4, 3, 0, True)
             self.assertEqual(t.records(), [], "programs started")
 
+    def test_the_demos_first_map_page_shows_a_plan_and_its_facts(self):
+        """What a newcomer sees first in the demo: the grid of its maps, the
+        long name cut, and I on the first map its page, plan and facts."""
+        demo = Path(__file__).resolve().parents[2] / "demo"
+        with self.world() as t:
+            for f in demo.iterdir():
+                shutil.copy(f, t.game / f.name)
+            t.start()
+            t.browser(1, 1, 10, 0, 0, True)
+            check_now(t.screen(), lambda s: (
+                s.expect_row(2, "ARENA.MAP       BROKEN.MAP      CASTLE.MAP      CHAPEL.MAP      "
+                                "CRYPT.MAP       "),
+                s.expect_row(3, "DOCKS.MAP       NEWBOARD.MAP    SEWER.MAP       The Haunted Li\u2026 "
+                                "TOWER.MAP       ")), "the demo's grid")
+            t.type("i")
+            s = t.wait_for(lambda s: s.text(1).startswith("  ARENA.MAP"), "the page of ARENA.MAP")
+            for fact in ["Title    The Arena", "Sectors  4", "Still Kicking", "Extra Crispy",
+                         "Check    ok"]:
+                self.assertIsNotNone(s.find(fact), fact)
+            plan = [s.text(r)[1:49] for r in range(3, 24)]
+            self.assertTrue(any("\u2800" < ch <= "\u28ff" for line in plan for ch in line),
+                            "braille in the plan")
+            t.keys("Right")
+            s = t.wait_for(lambda s: s.text(1).startswith("  BROKEN.MAP"), "the damaged map")
+            self.assertIsNotNone(s.find("damaged: CRC does"), "the damage named")
+            t.keys("Right")
+            s = t.wait_for(lambda s: s.text(1).startswith("  CASTLE.MAP"), "a map of the episode")
+            self.assertIsNotNone(s.find("in NIGHT.INI"), "the episode file that lists it")
+
     def test_enter_plays_the_map_in_its_episode_and_p_the_damaged_map(self):
         with self.world() as t:
             map_game(t)

@@ -8,6 +8,11 @@ map page by hand on a directory of maps:
 fills DIRECTORY with COUNT maps of a few rooms each (default 12), a damaged
 one, an episode file that lists some of them and one map's own episode file
 with its title.
+
+    mapwriter.py --demo DIRECTORY
+
+writes the maps of the demo game directory (demo/ of the project): the same
+maps every time.
 """
 
 import random
@@ -100,7 +105,79 @@ def demo_map(seed):
                      start_angle=rng.choice([0, 512, 1024, 1536]))
 
 
+# Skill masks: bit d set leaves the monster out at difficulty d (0 easiest).
+EVERY_DIFFICULTY = 0
+HARD_ONLY = 0b00111     # from Well Done on
+NOT_HARDEST = 0b10000   # all but Extra Crispy
+EASY_ONLY = 0b11100     # Still Kicking and Pink On The Inside
+
+
+def demo_level(rooms_in_row, size, yard, monsters, floors=(), sky=False, angle=0):
+    """Rooms side by side and a courtyard under them; `monsters` a list of
+    (count, mask), spread over the rooms in a fixed pattern."""
+    rooms, links = rooms_in_a_row(rooms_in_row, size)
+    top = size + 512
+    rooms.append([(0, top), (yard, top), (yard + 1024, top + 1000), (yard, top + 2000),
+                  (0, top + 2000)])
+    placed = []
+    n = 0
+    for count, mask in monsters:
+        for _ in range(count):
+            room = n % rooms_in_row
+            placed.append((room * size + 128 + (n * 97) % (size - 256),
+                           128 + (n * 211) % (size - 256), mask))
+            n += 1
+    skies = {len(rooms) - 1} if sky else set()
+    return write_map(rooms, placed, start=(size // 2, size // 2), links=links,
+                     floors=list(floors), skies=skies, start_angle=angle)
+
+
+DEMO_MAPS = {
+    "ARENA.MAP": lambda: demo_level(3, 1024, 2048, [(4, EVERY_DIFFICULTY), (3, HARD_ONLY),
+                                                    (2, EASY_ONLY)],
+                                    floors=[0, -2048, 0], angle=512),
+    "CASTLE.MAP": lambda: demo_level(4, 1024, 3072, [(6, EVERY_DIFFICULTY), (6, HARD_ONLY),
+                                                     (2, NOT_HARDEST)],
+                                     floors=[0, -4096, -8192, -4096], sky=True),
+    "CHAPEL.MAP": lambda: demo_level(2, 2048, 1024, [(3, EVERY_DIFFICULTY), (1, HARD_ONLY)],
+                                     angle=1024),
+    "CRYPT.MAP": lambda: demo_level(3, 512, 2048, [(5, EVERY_DIFFICULTY), (4, HARD_ONLY),
+                                                   (3, EASY_ONLY)],
+                                    floors=[0, 4096, 8192]),
+    "DOCKS.MAP": lambda: demo_level(2, 1024, 4096, [(8, EVERY_DIFFICULTY), (2, NOT_HARDEST)],
+                                    sky=True, angle=1536),
+    "SEWER.MAP": lambda: demo_level(4, 512, 1536, [(10, EVERY_DIFFICULTY), (10, HARD_ONLY)],
+                                    floors=[0, 1024, 2048, 3072]),
+    "TOWER.MAP": lambda: demo_level(1, 2048, 1024, [(2, EVERY_DIFFICULTY), (2, HARD_ONLY)],
+                                    floors=[-8192], sky=True),
+    "NEWBOARD.MAP": lambda: write_map([[(0, 0), (1024, 0), (1024, 1024), (0, 1024)]],
+                                      start=(512, 512)),
+    "The Haunted Lighthouse.map": lambda: demo_level(3, 1024, 2560, [(5, EVERY_DIFFICULTY),
+                                                                     (5, HARD_ONLY)],
+                                                     floors=[0, -2048, -4096], sky=True),
+}
+
+
+def write_demo(directory):
+    directory.mkdir(parents=True, exist_ok=True)
+    for name, level in DEMO_MAPS.items():
+        (directory / name).write_bytes(level())
+    damaged = bytearray(demo_level(2, 1024, 2048, [(3, EVERY_DIFFICULTY)]))
+    damaged[-1] ^= 0xFF  # the check fails: the game refuses it
+    (directory / "BROKEN.MAP").write_bytes(bytes(damaged))
+    (directory / "NIGHT.INI").write_bytes(
+        b"; An episode of three demo maps\r\n"
+        b"[Episode1]\r\nTitle = A Night at the Castle\r\n"
+        b"Map1 = CASTLE\r\nMap2 = CHAPEL\r\nMap3 = CRYPT\r\n\r\n"
+        b"[CASTLE]\r\nTitle = The Castle Gate\r\nAuthor = The Demo\r\n\r\n"
+        b"[CHAPEL]\r\nTitle = The Chapel\r\nAuthor = The Demo\r\n\r\n"
+        b"[CRYPT]\r\nTitle = Down in the Crypt\r\nAuthor = The Demo\r\n")
+
+
 def main():
+    if sys.argv[1] == "--demo":
+        write_demo(Path(sys.argv[2]))
+        return
     directory = Path(sys.argv[1])
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 12
     directory.mkdir(parents=True, exist_ok=True)
