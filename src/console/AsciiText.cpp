@@ -19,11 +19,17 @@ bool HasExtension(std::string_view name, std::string_view extension) {
   return true;
 }
 
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerCase(c);
+  return lower;
+}
+
 bool IsUtf8Codeset(std::string_view codeset) {
   std::string name;
   for (char c : codeset) {
     if (c == '-') continue;
-    name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    name += LowerCase(c);
   }
   return name == "utf8";
 }

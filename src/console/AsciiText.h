@@ -13,6 +13,12 @@ constexpr char UpperCase(char c) {
 
 std::string UpperCase(std::string_view text);
 
+constexpr char LowerCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerCase(std::string_view text);
+
 // A slash or a backslash: the name reaches into another directory, so it
 // never names a file of the current one.
 bool HasPath(std::string_view name);

@@ -33,7 +33,7 @@ ProgramExit programExit = nullptr;
 
 // Without a screen installed (a failure before the terminal is there) the
 // process ends at once with the status.
-[[noreturn]] void ExitProgram(int status) {
+[[noreturn]] void EndProcess(int status) {
   if (programExit != nullptr) programExit(status);
   std::_Exit(status);
 }
@@ -83,7 +83,7 @@ void SetEndScreen(StopScreen show, ProgramExit exit) {
 
 void EndProgram(int status) {
   RunEndHooks(EndWay::Normal);
-  ExitProgram(status);
+  EndProcess(status);
 }
 
 void StopWithError(std::string_view text, std::source_location at) { StopWithError(text, {}, at); }
@@ -91,7 +91,7 @@ void StopWithError(std::string_view text, std::source_location at) { StopWithErr
 void StopWithError(std::string_view text, std::string_view file, std::source_location at) {
   // A failure while stopping (a file that cannot be written out, a broken
   // terminal) must not loop back here.
-  if (stopping) ExitProgram(FailureStatus);
+  if (stopping) EndProcess(FailureStatus);
   stopping = true;
   std::string message(text);
   const std::string routine = RoutineName(at.function_name());
@@ -102,7 +102,7 @@ void StopWithError(std::string_view text, std::string_view file, std::source_loc
   } else {
     CloseFilesAtStop();
   }
-  ExitProgram(FailureStatus);
+  EndProcess(FailureStatus);
 }
 
 void ResetStop() { stopping = false; }

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "console/AsciiText.h"
 #include "maps/MapEpisodes.h"
 #include "maps/MapFiles.h"
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) { return LowerCase(c); }
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "console/AsciiText.h"
+
 namespace gl {
 
 namespace {
@@ -16,13 +18,7 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = Lower(c);
-  return lower;
-}
+char Lower(char c) { return LowerCase(c); }
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),

@@ -6,10 +6,10 @@
 #include "console/drive/DirectoryNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string_view>
 
+#include "console/AsciiText.h"
 #include "console/drive/DirectoryNotices.h"
 #include "console/drive/HostFiles.h"
 
@@ -89,15 +89,7 @@ void WatchWrites() {
 
 // Only a map's file shows on the screen (the selected one's size, or the
 // stop when it goes); any name that a map could be listed under counts.
-bool IsMapName(const std::string& name) {
-  constexpr std::string_view Extension = ".map";
-  if (name.size() < Extension.size()) return false;
-  const std::string_view end = std::string_view(name).substr(name.size() - Extension.size());
-  for (std::size_t i = 0; i < Extension.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(end[i])) != Extension[i]) return false;
-  }
-  return true;
-}
+bool IsMapName(const std::string& name) { return HasExtension(name, ".MAP"); }
 
 // Applies the waiting notices in the order of the changes: a name's last
 // notice decides whether it is there, so notices of changes that the reading
