@@ -11,6 +11,7 @@
 #include "console/terminal/Terminal.h"
 #include "flow/CommandLine.h"
 #include "flow/MainLoop.h"
+#include "host/Settings.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gravelantern: standard output: %s\n", std::strerror(error));
     return 1;
   }
+  gl::CurrentSettings = answer.settings;
   gl::InstallEndScreen();
   gl::OpenTerminal();
   gl::RunProgram();

@@ -17,6 +17,11 @@ bool IsHostScript(const std::string& path);
 // Whether the file is a program image of the host's own format (on Windows
 // one with a PE header), as opposed to one that only DOS runs.
 bool IsHostProgramImage(const std::string& path);
+// What the host runs for a program word typed without a suffix, in the
+// order the interpreter tries them: on POSIX the name as it stands first
+// ("") and the DOS suffixes, on Windows .COM and .EXE only (a .BAT runs
+// under DOSBox, and only from the game folder).
+const std::vector<std::string_view>& TriedProgramSuffixes();
 // The file name of a host program called `name` ("dosbox.exe" on Windows).
 std::string HostProgramFileName(std::string_view name);
 // The directories of PATH in its order, an empty entry standing for ".".
@@ -31,5 +36,9 @@ std::string HostInterpreter();
 // The directory that holds `path`, as an absolute host path without "." or
 // ".." in it.
 std::string HostDirectoryOf(const std::string& path);
+// Where a source port is looked for by its exact name: on POSIX the
+// directories of PATH; on Windows also the browser's own folder and the
+// game folder before them, where a player who unpacks things puts them.
+std::vector<std::string> PortFolders();
 
 }  // namespace gl

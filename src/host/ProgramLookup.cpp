@@ -58,9 +58,9 @@ std::string FindProgram(const std::string& word, bool (*accept)(const std::strin
 }
 
 std::string NotFoundText(const std::string& word) {
-  std::string tried = word;
-  for (const char* suffix : Suffixes) {
-    if (*suffix != '\0') tried += std::string(", ") + suffix;
+  std::string tried;
+  for (std::string_view suffix : TriedProgramSuffixes()) {
+    tried += tried.empty() ? word + std::string(suffix) : ", " + std::string(suffix);
   }
   return word + ": not in the game directory or on PATH (tried " + tried + ")";
 }

@@ -33,6 +33,11 @@ bool IsHostScript(const std::string& path) {
 // No POSIX host runs an MZ image itself.
 bool IsHostProgramImage(const std::string&) { return false; }
 
+const std::vector<std::string_view>& TriedProgramSuffixes() {
+  static const std::vector<std::string_view> suffixes{"", ".COM", ".EXE", ".BAT"};
+  return suffixes;
+}
+
 std::string HostProgramFileName(std::string_view name) { return std::string(name); }
 
 std::vector<std::string> HostPathDirectories() {
@@ -145,5 +150,7 @@ std::string HostDirectoryOf(const std::string& path) {
   // "./tools/x" and "tools/../tools/x" name the same directory as "tools/x".
   return std::filesystem::absolute(path, error).lexically_normal().parent_path().string();
 }
+
+std::vector<std::string> PortFolders() { return HostPathDirectories(); }
 
 }  // namespace gl

@@ -58,6 +58,11 @@ bool IsHostProgramImage(const std::string& path) {
          signature[3] == 0;
 }
 
+const std::vector<std::string_view>& TriedProgramSuffixes() {
+  static const std::vector<std::string_view> suffixes{".COM", ".EXE"};
+  return suffixes;
+}
+
 std::string HostProgramFileName(std::string_view name) { return std::string(name) + ".exe"; }
 
 std::vector<std::string> HostPathDirectories() {
@@ -99,6 +104,16 @@ std::string HostDirectoryOf(const std::string& path) {
   std::wstring dir(buffer, static_cast<std::size_t>(name - buffer));
   if (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
   return Utf8(dir);
+}
+
+std::vector<std::string> PortFolders() {
+  std::vector<std::string> folders;
+  wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  if (length > 0 && length < 32768) folders.push_back(HostDirectoryOf(Utf8({path, length})));
+  folders.emplace_back(".");
+  for (std::string& dir : HostPathDirectories()) folders.push_back(std::move(dir));
+  return folders;
 }
 
 }  // namespace gl
