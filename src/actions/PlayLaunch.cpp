@@ -1,5 +1,6 @@
 // The play keys: the map's own episode file when it exists, else the one-map
 // episode written here on every launch; the game then has the terminal.
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "actions/Actions.h"
 #include "actions/EpisodeFromHere.h"
 #include "actions/EpisodeWarning.h"
+#include "actions/GameStart.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
@@ -17,7 +19,7 @@
 #include "console/drive/FileChannels.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/TextScreen.h"
-#include "host/CommandShell.h"
+#include "host/UserFolders.h"
 
 namespace gl {
 
@@ -30,18 +32,62 @@ constexpr std::string_view BatchFile = "zok!temp.bat";
 // The title is the name as DOS lists it; the map goes by its name as the
 // file is spelled on disk, for a port on a case-sensitive file system opens
 // "Mansion.map", not "MANSION.MAP".
-void WriteEpisodeFiles(const std::string& entry, const std::string& map) {
+std::vector<std::string> EpisodeLines(const std::string& entry, const std::string& map) {
+  return {Dashes,
+          "  Episode file written by GRAVELANTERN v" + std::string(VersionText),
+          Dashes,
+          "",
+          "[EPISODE1]",
+          "Title = " + entry,
+          "Map1 = " + map,
+          "[" + map + "]",
+          "Title = " + entry};
+}
+
+// Whether the game folder takes no new file at all, as a read-only folder
+// (or medium) does; any other fault of a write is the program's to report.
+bool FolderRefusesNewFiles() {
+  const std::string probe = ".zok!probe";
+  const HostFile file = CreateNewHostFile(probe);
+  if (file != NoHostFile) {
+    CloseHostFile(file);
+    RemoveHostFile(probe);
+    return false;
+  }
+  return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
+// The episode file in the state folder, for a game folder that may not be
+// written: a temporary file replaced over the old one, never through a link.
+// Its path, or "" when it cannot be written there either.
+std::string WriteStateEpisodeFile(const std::vector<std::string>& lines) {
+  const std::string folder = MakeStateFolder();
+  if (folder.empty()) return {};
+  std::string path = folder + "/" + std::string(GeneratedEpisodeFile);
+  const std::string temporary = folder + "/." + std::string(GeneratedEpisodeFile) + ".new";
+  RemoveHostFile(temporary);
+  const HostFile file = CreateNewHostFile(temporary);
+  if (file == NoHostFile) return {};
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  const bool written = WriteHostFile(file, bytes);
+  if (!CloseHostFile(file) || !written || !ReplaceHostEntry(temporary, path)) {
+    RemoveHostFile(temporary);
+    return {};
+  }
+  return path;
+}
+
+// The episode file and the batch file in the game folder; in one that may
+// not be written, the episode file alone in the state folder. Returns the
+// episode file's name as the game is to get it, "" when none was written.
+std::string WriteEpisodeLines(const std::vector<std::string>& lines) {
   int channel = FreeChannel();
-  OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);
-  WriteLine(channel, Dashes);
-  WriteLine(channel, "  Episode file written by GRAVELANTERN v" + std::string(VersionText));
-  WriteLine(channel, Dashes);
-  WriteLine(channel);
-  WriteLine(channel, "[EPISODE1]");
-  WriteLine(channel, "Title = " + entry);
-  WriteLine(channel, "Map1 = " + map);
-  WriteLine(channel, "[" + map + "]");
-  WriteLine(channel, "Title = " + entry);
+  if (!TryOpenFile(channel, GeneratedEpisodeFile, FileMode::Output)) {
+    if (FolderRefusesNewFiles()) return WriteStateEpisodeFile(lines);
+    OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);  // stops with the reason
+  }
+  for (const std::string& line : lines) WriteLine(channel, line);
   CloseFile(channel);
 
   channel = FreeChannel();
@@ -49,24 +95,15 @@ void WriteEpisodeFiles(const std::string& entry, const std::string& map) {
   // Never run by the browser; kept for starting the last map by hand.
   WriteLine(channel, "Blood -ini zok!temp.ini");
   CloseFile(channel);
+  return std::string(GeneratedEpisodeFile);
 }
 
-// The episode file Enter writes, with the batch file as P and M write it.
-void WriteEpisodeLines(const std::vector<std::string>& lines) {
-  int channel = FreeChannel();
-  OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);
-  for (const std::string& line : lines) WriteLine(channel, line);
-  CloseFile(channel);
-  channel = FreeChannel();
-  OpenFile(channel, BatchFile, FileMode::Output);
-  WriteLine(channel, "Blood -ini zok!temp.ini");
-  CloseFile(channel);
-}
-
-std::string GameCommand(bool withoutMonsters) {
-  const std::string ini =
-      State.ownIniFound == 1 ? State.ownIniName : std::string(GeneratedEpisodeFile);
-  return (withoutMonsters ? "blood -nodudes -ini " : "blood -ini ") + ini;
+// A line under the launch's report where the episode file is not in the
+// game folder: nothing of the launch went there.
+void SayWhereTheEpisodeFileWent(const std::string& written) {
+  if (written == GeneratedEpisodeFile) return;
+  WriteLine(written.empty() ? "  The game folder is read-only, and the state folder cannot be made."
+                            : "  The game folder is read-only: the episode file is " + written);
 }
 
 // The name a DOS program is given for a host file: its 8.3 name, or the
@@ -133,14 +170,18 @@ void PlayMap(const std::string& name, PlayVariant variant) {
   // The difficulty variant shows its line before the episode files are
   // written, the other one after: a failed write leaves different screens.
   const bool withoutMonsters = variant == PlayVariant::WithoutMonsters;
+  const std::vector<std::string> lines = EpisodeLines(entry, ListingField(name));
+  std::string written;
   if (withoutMonsters) {
-    WriteEpisodeFiles(entry, ListingField(name));
+    written = WriteEpisodeLines(lines);
     WriteRunningLine(" without ", "monsters!");
   } else {
     WriteRunningLine(" with ", "difficulty select...");
-    WriteEpisodeFiles(entry, ListingField(name));
+    written = WriteEpisodeLines(lines);
   }
-  RunCommand(GameCommand(withoutMonsters));
+  if (State.ownIniFound != 1) SayWhereTheEpisodeFileWent(written);
+  StartGame(withoutMonsters ? Launch::PlayWithoutMonsters : Launch::Play, name,
+            State.ownIniFound == 1 ? State.ownIniName : written);
 }
 
 void PlayLaunch() {
@@ -161,11 +202,12 @@ void PlayEpisode(const EpisodeEntry& place) {
   // longer lists the map there, the pack from its start.
   const std::vector<std::string> lines = EpisodeFromHereLines(place);
   if (lines.empty()) {
-    RunCommand("blood -ini " + name);
+    StartGame(Launch::Play, {}, name);
     return;
   }
-  WriteEpisodeLines(lines);
-  RunCommand("blood -ini " + std::string(GeneratedEpisodeFile));
+  const std::string written = WriteEpisodeLines(lines);
+  SayWhereTheEpisodeFileWent(written);
+  StartGame(Launch::Play, {}, written);
 }
 
 }  // namespace gl

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "actions/GameStart.h"
 #include "actions/RunningLine.h"
 #include "browser/BrowserState.h"
 #include "browser/PageColours.h"
 #include "console/terminal/TextScreen.h"
-#include "host/CommandShell.h"
 
 namespace gl {
 
@@ -16,15 +16,13 @@ void QuickPlayMap(const std::string& entry) {
   ClearScreen();
   WriteLine();
   WriteRunningLine(" without ", "difficulty select...");
-  // "BLOOD" in capitals, unlike the play launch's "blood": the lookup ignores
-  // case, but DOSBox and an interpreter named by COMSPEC get the line as written.
-  RunCommand("BLOOD -map " + ListingField(ShownNameOf(entry)));
+  StartGame(Launch::QuickPlay, entry, {});
 }
 
 void EditMapFile(const std::string& entry) {
   SetColor(PlainColours);
   ClearScreen();
-  RunCommand("mapedit " + ListingField(ShownNameOf(entry)));
+  StartEditor(entry);
 }
 
 void QuickPlay() { QuickPlayMap(MapEntry(State.selectedIndex)); }

@@ -114,36 +114,30 @@ bool IsRegularFile(const std::string& path) {
   return SizeOfHostFile(path.c_str(), size);
 }
 
-// A program word: the program found and started, directly or under DOSBox.
-// One that cannot be found gets the interpreter's own answer; one that is
-// found but that the host will not run is named with the reason.
-void RunExternalProgram(std::string_view line, const CommandLine& c) {
-  if (c.redirected) {
-    WaitAfterMessage({"Output of a program cannot be redirected"});
-    return;
-  }
-  const std::string path = FindProgram(c.words[0], IsStartable);
+}  // namespace
+
+void RunProgram(const std::string& word, const std::vector<std::string>& arguments,
+                std::string_view dosLine) {
+  const std::string path = FindProgram(word, IsStartable);
   if (path.empty()) {
     // A file the host may not execute is passed over for a later one that it
     // may; only when there is none does it stand for the program.
-    const std::string found = FindProgram(c.words[0], IsRegularFile);
+    const std::string found = FindProgram(word, IsRegularFile);
     if (found.empty()) {
-      WaitAfterMessage({"Bad command or file name", NotFoundText(c.words[0])});
+      WaitAfterMessage({"Bad command or file name", NotFoundText(word)});
     } else {
       SayCannotRun(found, EACCES);
     }
     return;
   }
   if (IsDosProgram(path)) {
-    RunUnderDosBox(line, path);
+    RunUnderDosBox(dosLine, path);
     return;
   }
   if (!IsHostProgram(path)) {
     SayCannotRun(path, EACCES);
     return;
   }
-  std::vector<std::string> arguments{c.words[0]};
-  for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
   const ProgramStartResult result = StartProgram(path, arguments);
   if (result.started) DiscardKeysAfterProgram();
   if (!result.started) {
@@ -153,6 +147,19 @@ void RunExternalProgram(std::string_view line, const CommandLine& c) {
     // the player has to go on: it stays until a key.
     WaitAfterProgram({EndText(path, result.status, result.signal)});
   }
+}
+
+namespace {
+
+// A program word: the program found and started, directly or under DOSBox.
+void RunExternalProgram(std::string_view line, const CommandLine& c) {
+  if (c.redirected) {
+    WaitAfterMessage({"Output of a program cannot be redirected"});
+    return;
+  }
+  std::vector<std::string> arguments{c.words[0]};
+  for (std::size_t w = 1; w < c.words.size(); ++w) arguments.push_back(HostArgument(c.words[w]));
+  RunProgram(c.words[0], arguments, line);
 }
 
 // The line as the built-in interpreter runs it: one of its own commands, or

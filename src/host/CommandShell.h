@@ -2,10 +2,19 @@
 // interpreter (echo, del, dir /w, external programs started without a shell).
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gl {
 
 void RunCommand(std::string_view line);
+
+// A program word and its argument vector (the word first), found and started
+// as the built-in interpreter starts a line's program: one that cannot be
+// found or run is answered with why, a DOS program runs `dosLine` under
+// DOSBox. For names that a DOS line cannot carry (blanks, any length).
+void RunProgram(const std::string& word, const std::vector<std::string>& arguments,
+                std::string_view dosLine);
 
 }  // namespace gl

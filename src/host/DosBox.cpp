@@ -11,6 +11,7 @@
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "host/HostSystem.h"
+#include "host/LogLines.h"
 #include "host/ProgramLookup.h"
 #include "host/ProgramStart.h"
 #include "host/WaitAfterMessage.h"
@@ -71,42 +72,6 @@ std::string MountCommand(char drive, const std::string& dir) {
 // DOSBox ends this soon only when it could not run the program at all: a
 // game played for real runs for minutes.
 constexpr long long QuickEndMs = 2000;
-constexpr std::size_t ShownLines = 8;
-
-// One line of DOSBox's log as plain text: terminal sequences (a fall-back
-// video driver draws with them) and control characters dropped, bytes
-// outside ASCII shown as "?", at most a row long.
-std::string PlainLine(std::string_view line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size() && out.size() < LineWidth; ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c == 0x1b && i + 1 < line.size() && line[i + 1] == '[') {
-      i += 2;
-      while (i < line.size() && (line[i] < 0x40 || line[i] > 0x7e)) ++i;
-    } else if (c == 0x1b && i + 1 < line.size() && line[i + 1] == ']') {
-      while (i < line.size() && line[i] != '\a') ++i;
-    } else if (c >= 0x80) {
-      out += '?';
-    } else if (c >= 32 && c != 127) {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-// The last lines of the log that hold any text.
-std::vector<std::string> LastLines(std::string_view log) {
-  std::vector<std::string> lines;
-  std::size_t end = log.size();
-  while (end > 0 && lines.size() < ShownLines) {
-    const std::size_t start = log.rfind('\n', end - 1);
-    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
-    std::string line = PlainLine(log.substr(from, end - from));
-    if (line.find_first_not_of(' ') != std::string::npos) lines.insert(lines.begin(), line);
-    end = start == std::string_view::npos ? 0 : start;
-  }
-  return lines;
-}
 
 // A DOSBox that could not open its window says so only in its log and ends
 // with status 0: it looks like a game that ended, unless the log is shown.

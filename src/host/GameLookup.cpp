@@ -42,7 +42,9 @@ std::string FindPortProgram(const std::string& named) {
   if (HasPath(named)) return IsRegularFile(named) ? named : std::string();
   const std::string file = HostProgramFileName(named);
   for (const std::string& dir : PortFolders()) {
-    std::string candidate = dir + "/" + file;
+    std::string candidate = dir;
+    candidate += '/';
+    candidate += file;
     if (IsHostProgram(candidate)) return candidate;
   }
   return {};

@@ -289,14 +289,18 @@ TEST_F(CommandShellTest, AMissingProgramIsReportedAndWaitsForAKey) {
     std::string line;
     std::string looked;
   };
+  // What the host tries: Windows runs no name without .COM or .EXE.
+  const auto tried = [](const std::string& word) {
+#ifdef _WIN32
+    return word + ": not in the game directory or on PATH (tried " + word + ".COM, .EXE)";
+#else
+    return word + ": not in the game directory or on PATH (tried " + word + ", .COM, .EXE, .BAT)";
+#endif
+  };
   const Case cases[] = {
-      {"nosuchprogram",
-       "nosuchprogram: not in the game directory or on PATH (tried nosuchprogram, .COM, .EXE, "
-       ".BAT)"},
-      {"mapedit ARENA.MAP       ",
-       "mapedit: not in the game directory or on PATH (tried mapedit, .COM, .EXE, .BAT)"},
-      {"BLOOD -map ARENA.MAP    ",
-       "BLOOD: not in the game directory or on PATH (tried BLOOD, .COM, .EXE, .BAT)"},
+      {"nosuchprogram", tried("nosuchprogram")},
+      {"mapedit ARENA.MAP       ", tried("mapedit")},
+      {"BLOOD -map ARENA.MAP    ", tried("BLOOD")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

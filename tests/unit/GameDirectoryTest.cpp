@@ -13,6 +13,7 @@
 #include "console/drive/FileChannels.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/MainLoop.h"
+#include "host/Settings.h"
 
 namespace gl {
 
@@ -48,6 +49,8 @@ void GameDirectoryTest::SetUp() {
   ResetGridView();
   fs::current_path(dir);
   unsetenv("COMSPEC");
+  // The settings are the defaults.
+  CurrentSettings = {};
   ResetTextScreen();
   Restart();
   fake::Reset();
@@ -67,6 +70,7 @@ void GameDirectoryTest::TearDown() {
   } else {
     unsetenv(StateVariable);
   }
+  CurrentSettings = {};
 }
 
 void GameDirectoryTest::WriteFile(const std::string& name, const std::string& bytes) const {

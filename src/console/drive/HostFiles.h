@@ -62,6 +62,9 @@ void RemoveHostFileAtOnce(const char* name);
 bool SizeOfHostFile(const char* name, std::uintmax_t& size);
 // The same with the time the file was last written, in seconds since 1970.
 bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& written);
+// When the file was last written, in the host's own units (following a
+// link); false when it cannot be looked at.
+bool ModificationOfHostFile(const std::string& name, std::int64_t& stamp);
 // What tells entries apart, a link followed: two names of one entry give
 // equal ids (on POSIX its device and inode).
 struct HostEntryId {

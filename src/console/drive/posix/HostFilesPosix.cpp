@@ -133,6 +133,13 @@ bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& writ
   return true;
 }
 
+bool ModificationOfHostFile(const std::string& name, std::int64_t& stamp) {
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0) return false;
+  stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
 bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
   struct stat info {};
   if (stat(name.c_str(), &info) != 0) return false;

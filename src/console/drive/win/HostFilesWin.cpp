@@ -248,6 +248,17 @@ bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& writ
   return true;
 }
 
+bool ModificationOfHostFile(const std::string& name, std::int64_t& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data)) {
+    TakeError();
+    return false;
+  }
+  stamp = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+          data.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 bool IdentifyHostEntry(const std::string& name, HostEntryId& id) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!TargetAttributes(name, info)) {
