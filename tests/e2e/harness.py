@@ -404,6 +404,17 @@ class Harness:
         self.env = {}  # variables a test adds to or changes in the pane's shell
         self.user = None  # a user id and group id the pane's shell runs as, else this one's
 
+    def use_port(self, name, then=""):
+        """Only a stand-in source port `name` on PATH in place of blood: it
+        notes its start as the others do, then runs the shell lines `then`."""
+        (self.bin / "blood").unlink()
+        script = self.bin / name
+        script.write_text(STAND_IN.format(
+            name=shlex.quote(name), record=shlex.quote(str(self.record)),
+            snaps=shlex.quote(str(self.snaps)), socket=self.socket,
+            tmuxdir=shlex.quote(str(self.tmux_dir))) + then)
+        script.chmod(0o755)
+
     # tmux ---------------------------------------------------------------
 
     def tmux(self, *args):

@@ -979,6 +979,64 @@ def help_check(about):
     return check
 
 
+# P on each port alone on PATH, as (port, key, cell, arguments): the port's own
+# words, the names in its form; the state folder is under the test's HOME.
+PORT_PLAYS = [
+    ("nblood", "P", 0, ["-ini=ARENA.INI"]),
+    ("notblood", "m", 1, ["-ini=zok!temp.ini", "-nodudes"]),
+    ("raze", "p", 1, ["-iwad", "BLOOD.RFF", "-file", "GAME", "-ini", "zok!temp.ini",
+                      "+logfile", "STATE/raze.log"]),
+    ("nblood", "\\", 1, ["-map=castle.map", "-s", "2"]),
+]
+
+
+class PortTest(TmuxCase):
+    def test_p_on_each_port_alone_on_path_gets_its_own_command_line(self):
+        for port, key, cell, args in PORT_PLAYS:
+            with self.subTest(port=port, key=key), self.world() as t:
+                t.use_port(port)
+                names = start_small(t, column=cell)
+                t.type(key)
+                [rec] = t.wait_records(1)
+                state = t.root / ".local" / "state" / "gravelantern"
+                wanted = [a.replace("GAME", str(t.game)).replace("STATE", str(state))
+                          for a in args]
+                self.assertEqual(rec["name"], port, "program started")
+                self.assertEqual(rec["args"], wanted, f"{port}'s arguments")
+                self.assertEqual(rec["cwd"], str(t.game), f"{port}'s working directory")
+                # A stand-in ends at once, as a port that could not start does.
+                t.wait_for(lambda s: s.find("ended at once.") is not None, "the quick end said")
+                t.keys("x")
+                t.browser(1, 1, 3, cell, 0, True, SMALL_KB[names[cell]])
+
+    def test_a_fatal_error_in_the_ports_log_shows_though_it_ended_with_status_0(self):
+        with self.world() as t:
+            t.use_port("nblood", "sleep 3.5\nprintf 'NBlood 1.01\\nMap file is wrong version\\n'"
+                                 " > nblood.log\nexit 0\n")
+            start_small(t, column=0)
+            t.type("P")
+            t.wait_records(1)
+
+            def shows_the_log(s):
+                for text in ["NBlood stopped on an error.", "Its log, nblood.log:",
+                             "Map file is wrong version", "Press any key to continue"]:
+                    if s.find(text) is None:
+                        raise Mismatch(f"no {text!r} on the screen")
+            t.eventually(shows_the_log, "the log's error line", timeout=WAIT_SECONDS + 4)
+            t.keys("x")
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+
+    @slow
+    def test_a_port_that_played_returns_to_the_page_at_once(self):
+        with self.world() as t:
+            t.use_port("raze", "sleep 3.5\n")
+            start_small(t, column=0)
+            t.type("p")
+            t.wait_records(1)
+            t.browser(1, 1, 3, 0, 0, True, SMALL_KB["ARENA.MAP"])
+            self.assertIsNone(t.screen().find("Press any key"), "no key wait after a game")
+
+
 class HelpTest(TmuxCase):
     def test_f1_shows_help_then_about_then_the_page_an_arrow_on_about_only_returns(self):
         with self.world() as t:
