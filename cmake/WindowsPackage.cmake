@@ -1,10 +1,10 @@
 # The Windows build's targets that need the program defined first: the
 # stand-ins and the end-to-end set that drives them, and the players' zip.
 
-# The stand-ins for the game, the editor and DOSBox: one program under three
-# names that shows and logs the command line it was given.
+# The stand-ins for the game, the editor, DOSBox and a source port: one
+# program under four names that shows and logs the command line it was given.
 if(GRAVELANTERN_TESTS)
-  foreach(name blood mapedit dosbox)
+  foreach(name blood mapedit dosbox nblood)
     add_executable(standin_${name} tests/windows/StandIn.cpp)
     set_target_properties(standin_${name} PROPERTIES OUTPUT_NAME ${name}
                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
@@ -33,11 +33,12 @@ if(GRAVELANTERN_TESTS AND PYTHON3 AND WINE_ENVIRONMENT)
   set_tests_properties(end_to_end_windows PROPERTIES TIMEOUT 900)
 endif()
 
-# The zip for players: the program, the README and the licence, side by side
-# at its top level, so that unpacked into the game folder the program stands
+# The zip for players: the program, a short plain-text README.txt for the
+# player who double-clicks, the full README and the licence, side by side at
+# its top level, so that unpacked into the game folder the program stands
 # there, where it looks for the maps.
 install(TARGETS gravelantern RUNTIME DESTINATION .)
-install(FILES README.md LICENSE DESTINATION .)
+install(FILES packaging/README.txt README.md LICENSE DESTINATION .)
 set(CPACK_PACKAGE_NAME gravelantern)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME gravelantern-${PROJECT_VERSION}-windows-x86_64)

@@ -14,6 +14,6 @@ ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
 python3 - build-windows/gravelantern-*-windows-x86_64.zip <<'CHECK'
 import sys, zipfile
 names = sorted(zipfile.ZipFile(sys.argv[1]).namelist())
-if names != ["LICENSE", "README.md", "gravelantern.exe"]:
-    sys.exit(f"{sys.argv[1]}: want the program, README.md and LICENSE at the top, got {names}")
+if names != ["LICENSE", "README.md", "README.txt", "gravelantern.exe"]:
+    sys.exit(f"{sys.argv[1]}: want the program, README.txt, README.md and LICENSE at the top, got {names}")
 CHECK

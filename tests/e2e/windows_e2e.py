@@ -366,6 +366,39 @@ class ActionTest(WineCase):
                 t.browser(1, 1, 3, 1, 0, True, SMALL_KB["CASTLE.MAP"])
 
 
+    def test_a_port_beside_the_program_gets_its_own_command_line(self):
+        """Only nblood.exe, beside a copy of the program: no blood.exe, no
+        setting. Its names go in the -switch=value form."""
+        for key, cell, args in [("p", 1, ["-ini=zok!temp.ini"]),
+                                ("M", 0, ["-ini=ARENA.INI", "-nodudes"]),
+                                ("\\", 1, ["-map=castle.map", "-s", "2"])]:
+            with self.subTest(key=key), self.world() as t:
+                for name in ("blood.exe", "mapedit.exe"):
+                    (t.bin / name).unlink()
+                home = t.root / "program"
+                home.mkdir()
+                shutil.copy(t.binary, home / "gravelantern.exe")
+                shutil.copy(t.standins / "nblood.exe", home / "nblood.exe")
+                t.env["GL"] = str(home / "gravelantern.exe")
+                names = start_small(t, column=cell)
+                t.type(key)
+                [rec] = t.wait_records(1)
+                self.assertEqual(rec["name"], "nblood", "program started")
+                self.assertEqual(rec["args"], args, "nblood's arguments as it reads them")
+                self.assertEqual(rec["cwd"], windows_path(t.game), "nblood's working directory")
+                # A port's output is kept off the screen: its wait for Enter
+                # shows only among its last words, when it ended at once.
+                time.sleep(0.3)
+                t.keys("Enter")
+                s = t.wait_for(lambda s: s.find(KEY_WAIT) or s.find("Maps found"),
+                               "the port's quick end or the page")
+                if s.find(KEY_WAIT):
+                    self.assertIsNotNone(s.find("NBlood ended at once."), "the quick end")
+                    time.sleep(0.3)
+                    t.type("x")
+                t.browser(1, 1, 3, cell, 0, True, SMALL_KB[names[cell]])
+
+
 class HelpAndEndTest(WineCase):
     def test_f1_shows_help_then_about_then_a_key_the_page(self):
         with self.world() as t:
