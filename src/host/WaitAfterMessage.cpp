@@ -28,8 +28,10 @@ void WaitAfterProgram(const std::vector<std::string>& lines) {
   ++pauses;
   for (const std::string& line : lines) WriteLine(line);
   Write("Press any key to continue . . .");
-  PresentScreen();
+  // The keys go before the prompt shows, not after: a key pressed as soon
+  // as the prompt is seen answers it.
   DiscardKeys();
+  PresentScreen();
   WaitKey();
   WriteLine();
   InvalidateTerminal();
