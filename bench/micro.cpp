@@ -376,7 +376,11 @@ BENCHMARK(BM_LoadHistory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 // One play counted and the whole file written anew through its replacement.
 void BM_RecordOnePlay(benchmark::State& state) {
   const std::string folder = BenchStateFolder();
-  PlayHistory h = PlayedHistory(static_cast<int>(state.range(0)));
+  // As a run has it: read from its file at the start.
+  const PlayHistory made = PlayedHistory(static_cast<int>(state.range(0)));
+  if (!SaveHistory(folder, made)) state.SkipWithError("the history was not written");
+  std::string message;
+  PlayHistory h = LoadHistory(folder, made.folder, message);
   const MapPresent all = [](std::string_view) { return true; };
   std::int64_t now = 1830000000;
   for (auto _ : state) {

@@ -411,6 +411,7 @@ bool RecogniseMap(PlayHistory& history, const std::string& name, std::optional<s
     // An edited map keeps its history under its name; the CRC follows it.
     if (!crc || r.crc == crc) return false;
     r.crc = crc;
+    r.line.clear();
     return true;
   }
   if (!crc) return false;
@@ -425,6 +426,7 @@ bool RecogniseMap(PlayHistory& history, const std::string& name, std::optional<s
   if (best == history.records.size()) return false;
   // Rare enough that the index is made anew rather than taken apart.
   history.records[best].name = name;
+  history.records[best].line.clear();
   IndexNames(history);
   return true;
 }
@@ -432,6 +434,7 @@ bool RecogniseMap(PlayHistory& history, const std::string& name, std::optional<s
 void RecordPlay(PlayHistory& history, const std::string& name, std::optional<std::uint32_t> crc,
                 PlayWay way, std::int64_t now, const MapPresent& present) {
   PlayRecord& r = RecordToChange(history, name, crc, present);
+  r.line.clear();
   if (r.plays < MostPlays) r.plays += 1;
   // A clock set back before 1970 still leaves a time the file can hold.
   r.lastPlayed = std::max<std::int64_t>(now, 1);
@@ -441,6 +444,7 @@ void RecordPlay(PlayHistory& history, const std::string& name, std::optional<std
 bool ToggleFinished(PlayHistory& history, const std::string& name, std::optional<std::uint32_t> crc,
                     const MapPresent& present) {
   PlayRecord& r = RecordToChange(history, name, crc, present);
+  r.line.clear();
   r.finished = !r.finished;
   return r.finished;
 }
@@ -491,7 +495,8 @@ std::string PlaysJson(const PlayRecord& record) {
 std::string FormatHistory(const PlayHistory& history) {
   std::size_t room =
       VersionLine.size() + FolderKey.size() + EscapedRoom(history.folder) + ColumnsLine.size() + 3;
-  for (const PlayRecord& r : history.records) room += RecordRoom(r);
+  for (const PlayRecord& r : history.records)
+    room += r.line.empty() ? RecordRoom(r) : r.line.size();
   std::string text(room, '\0');
   Sink out{text.data()};
   out.Put(VersionLine);
@@ -501,7 +506,13 @@ std::string FormatHistory(const PlayHistory& history) {
   out.Put('\n');
   out.Put(ColumnsLine);
   out.Put('\n');
-  for (const PlayRecord& r : history.records) AppendRecord(out, r);
+  for (const PlayRecord& r : history.records) {
+    if (r.line.empty()) {
+      AppendRecord(out, r);
+    } else {
+      out.Put(r.line);
+    }
+  }
   text.resize(static_cast<std::size_t>(out.p - text.data()));
   return text;
 }
@@ -542,6 +553,9 @@ bool ParseHistory(std::string_view text, PlayHistory& history, std::string& faul
     PlayRecord r;
     if (const std::string_view why = ParseRecord(line, r); !why.empty()) return refuse(why);
     if (IndexOf(history, r.name)) return refuse("a second record of one map");
+    // Written back as read: it reads the same, and a save need not make it anew.
+    r.line.reserve(line.size() + 1);
+    r.line.assign(line).push_back('\n');
     AddRecord(history, std::move(r));
   }
   if (!folderSeen) return refuse(lineNumber == 0 ? "empty" : "no folder line");

@@ -24,6 +24,9 @@ struct PlayRecord {
   PlayWay way = PlayWay::None;  // how it was last played
   std::uint32_t plays = 0;
   bool finished = false;  // set and cleared by the player alone
+  // The record's line in the file as read or last written, "" once the
+  // record changed: a play then writes one line anew, not the whole file.
+  std::string line;
 };
 
 struct PlayHistory {

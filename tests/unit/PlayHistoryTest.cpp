@@ -44,14 +44,14 @@ const char* const FileHeader =
 
 TEST(PlayHistoryTest, WritesOneLineAMapAndReadsItBack) {
   const PlayHistory h = MakeHistory({
-      {"ARENA.MAP", 0x1a2b3c4d, Jan3, PlayWay::Play, 3, true},
-      {"Haunted Castle.map", std::nullopt, Jan4 + 3661, PlayWay::NoMonsters, 1, false},
-      {"q.map", 0xffffffff, Jan3, PlayWay::Quick, 2, false},
-      {"ep.map", 0, Jan3, PlayWay::Episode, 1, false},
+      {"ARENA.MAP", 0x1a2b3c4d, Jan3, PlayWay::Play, 3, true, {}},
+      {"Haunted Castle.map", std::nullopt, Jan4 + 3661, PlayWay::NoMonsters, 1, false, {}},
+      {"q.map", 0xffffffff, Jan3, PlayWay::Quick, 2, false, {}},
+      {"ep.map", 0, Jan3, PlayWay::Episode, 1, false, {}},
       // Marked finished without a play here.
-      {"done.map", 7, 0, PlayWay::None, 0, true},
+      {"done.map", 7, 0, PlayWay::None, 0, true, {}},
       // A tab, a line feed, a "%" and a byte past ASCII in a name.
-      {"a\tb\nc%d\xc3\xa9.map", 1, Jan3, PlayWay::Play, 1, false},
+      {"a\tb\nc%d\xc3\xa9.map", 1, Jan3, PlayWay::Play, 1, false, {}},
   });
   const std::string text = FormatHistory(h);
   EXPECT_EQ(text, std::string(FileHeader) +
@@ -138,9 +138,9 @@ TEST(PlayHistoryTest, RefusesATextThatIsNotWhollyAHistory) {
 
 TEST(PlayHistoryTest, AMapRenamedInTheFolderKeepsItsHistoryByItsCrc) {
   PlayHistory h = MakeHistory({
-      {"OLD.MAP", 0xabcd, Jan3, PlayWay::Play, 4, true},
-      {"OLDER.MAP", 0xabcd, Jan3 - 100, PlayWay::Play, 1, false},
-      {"COPY.MAP", 0x1111, Jan3, PlayWay::Play, 2, false},
+      {"OLD.MAP", 0xabcd, Jan3, PlayWay::Play, 4, true, {}},
+      {"OLDER.MAP", 0xabcd, Jan3 - 100, PlayWay::Play, 1, false, {}},
+      {"COPY.MAP", 0x1111, Jan3, PlayWay::Play, 2, false, {}},
   });
   // OLD.MAP and OLDER.MAP are gone, COPY.MAP is still there.
   const MapPresent present = Present({"NEW.MAP", "COPY.MAP", "TWIN.MAP"});
@@ -210,16 +210,16 @@ TEST(PlayHistoryTest, DescribesThePlaysInOneLineAndAsJson) {
     std::string json;
   };
   const std::vector<Case> cases = {
-      {{"A", 1, Jan3, PlayWay::Play, 3, true},
+      {{"A", 1, Jan3, PlayWay::Play, 3, true, {}},
        "2027-01-03, 3 times, finished",
        R"({"last":"2027-01-03T12:00:00Z","how":"play","plays":3,"finished":true})"},
-      {{"A", 1, Jan4 + 43199, PlayWay::Quick, 1, false},
+      {{"A", 1, Jan4 + 43199, PlayWay::Quick, 1, false, {}},
        "2027-01-04, once",
        R"({"last":"2027-01-04T23:59:59Z","how":"quick","plays":1,"finished":false})"},
-      {{"A", 1, 0, PlayWay::None, 0, true},
+      {{"A", 1, 0, PlayWay::None, 0, true, {}},
        "finished",
        R"({"last":null,"how":null,"plays":0,"finished":true})"},
-      {{"A", 1, 0, PlayWay::None, 0, false}, "", ""},
+      {{"A", 1, 0, PlayWay::None, 0, false, {}}, "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaysText(c.record), c.text);
@@ -284,10 +284,31 @@ TEST_F(PlayHistoryFileTest, SavesThroughANewFileAndLoadsItBack) {
   EXPECT_EQ(Names(), std::set<std::string>{file});  // no file left beside it
   EXPECT_EQ(Read(file), FormatHistory(h));
 
-  const PlayHistory back = LoadHistory(state, folder, message);
+  PlayHistory back = LoadHistory(state, folder, message);
   EXPECT_EQ(message, "");
   ASSERT_NE(FindPlayRecord(back, "A.MAP"), nullptr);
   EXPECT_EQ(FindPlayRecord(back, "A.MAP")->plays, 1u);
+
+  // Lines are written back as they were read, but those of the records
+  // that changed, which are made anew.
+  Write(file, std::string(FileHeader) +
+                  "-\t1\t2027-01-03T12:00:00Z\tplay\t1A2B3C4D\tKEPT.MAP\r\n"
+                  "-\t1\t2027-01-03T12:00:00Z\tplay\t-\tPLAYED.MAP\r\n"
+                  "-\t1\t2027-01-03T12:00:00Z\tplay\t-\tFINISHED.MAP\r\n"
+                  "-\t1\t2027-01-03T12:00:00Z\tplay\t00000005\tRENAMED.MAP\r\n");
+  back = LoadHistory(state, folder, message);
+  ASSERT_EQ(message, "");
+  const MapPresent present = Present({"KEPT.MAP", "PLAYED.MAP", "FINISHED.MAP", "NEW.MAP"});
+  RecordPlay(back, "PLAYED.MAP", 0x42, PlayWay::Quick, Jan4, present);
+  ToggleFinished(back, "FINISHED.MAP", std::nullopt, present);
+  RecogniseMap(back, "NEW.MAP", 5, present);
+  ASSERT_TRUE(SaveHistory(state, back));
+  const std::string text = Read(file);
+  EXPECT_EQ(text.substr(text.find("\n-") + 1),
+            "-\t1\t2027-01-03T12:00:00Z\tplay\t1A2B3C4D\tKEPT.MAP\n"
+            "-\t2\t2027-01-04T12:00:00Z\tquick\t00000042\tPLAYED.MAP\n"
+            "finished\t1\t2027-01-03T12:00:00Z\tplay\t-\tFINISHED.MAP\n"
+            "-\t1\t2027-01-03T12:00:00Z\tplay\t00000005\tNEW.MAP\n");
 }
 
 TEST_F(PlayHistoryFileTest, ReplacesALinkItselfAndNeverWritesThroughIt) {
