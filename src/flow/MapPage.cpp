@@ -14,6 +14,7 @@
 #include "browser/PageLayout.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/Keys.h"
+#include "console/terminal/Terminal.h"
 
 namespace gl {
 
@@ -34,7 +35,26 @@ void StepMap(int steps) {
   State.selectedLength = static_cast<float>(MapEntry(index).size());
 }
 
-// Nothing on the page changes by itself, so the polls need no count.
+// How often the page looks whether the terminal took another size: a
+// second's polls.
+constexpr long SizeLookPolls = 250;
+
+// The next key on the page; "" when the terminal took another size first,
+// for the page to be drawn again at it (within a second). Nothing else on
+// the page changes by itself, so the polls need no count.
+std::string PageKey() {
+  int columns = 0, rows = 0;
+  ShownTerminalSize(columns, rows);
+  for (;;) {
+    long polls = 0;
+    std::string key = PollKey(SizeLookPolls, polls);
+    if (!key.empty()) return key;
+    int nowColumns = 0, nowRows = 0;
+    ShownTerminalSize(nowColumns, nowRows);
+    if (nowColumns != columns || nowRows != rows) return "";
+  }
+}
+
 }  // namespace
 
 void ShowMapPage() {
@@ -47,7 +67,8 @@ void ShowMapPage() {
   for (;;) {
     const ShownMap map = ReadShownMap(MapEntry(State.selectedIndex), shelf);
     DrawMapPage(map, ShownPlanStyle());
-    const std::string key = PollUntilKey();
+    const std::string key = PageKey();
+    if (key.empty()) continue;
     if (key == LeftKey || key == PageUpKey) {
       StepMap(-1);
       continue;

@@ -193,13 +193,10 @@ class MapPageTest(TmuxCase):
             self.assertGreater(max(c for _, c in braille), 120, "the plan's width")
             self.assertFalse(any(word in line[80:171] for line in lines
                                  for word in ("Format", "Kills", "Check")), "no panel beside it")
-            # The same map at 80x25 (the page drawn again by Right and Left):
-            # more than twice its cells at 200x60.
+            # The same map at 80x25, the page drawn again at the new size by
+            # itself: more than twice its cells at 200x60.
             t.tmux("resize-window", "-x", "80", "-y", "25")
-            t.keys("Right")
-            t.wait_until(lambda: raw()[0].startswith("  C3.MAP"), "the page of C3.MAP")
-            t.keys("Left")
-            t.wait_until(lambda: raw()[0].startswith("  B2.MAP") and len(raw()[0]) <= 80,
+            t.wait_until(lambda: "P play" in raw()[24] and raw()[0].startswith("  B2.MAP"),
                          "the page of B2.MAP at 80x25")
             small = [ch for line in raw()[2:23] for ch in line[1:49] if "\u2800" < ch <= "\u28ff"]
             self.assertGreater(len(braille), 2 * len(small), "the plan's cells")
