@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 #include <vector>
 
 #include "browser/BrowserState.h"
@@ -40,9 +41,22 @@ const MapTable& Listing() { return arranged ? listed : Maps; }
 
 int ListedCount() { return static_cast<int>(Listing().mapCount); }
 
+// The listing's names, made when first asked for: a map read anew is looked
+// up here for every record of its CRC, which a folder of copies has many of.
+std::unordered_set<std::string_view> listedNames;
+const std::string* listedNamesOf = nullptr;  // the entries the set was made from
+std::size_t listedNamesCount = 0;
+
 bool InListing(std::string_view name) {
   const MapTable& table = Listing();
-  return std::find(table.entries.begin() + 1, table.entries.end(), name) != table.entries.end();
+  if (listedNamesOf != table.entries.data() || listedNamesCount != table.entries.size()) {
+    listedNames.clear();
+    listedNames.reserve(table.entries.size());
+    for (std::size_t i = 1; i < table.entries.size(); ++i) listedNames.insert(table.entries[i]);
+    listedNamesOf = table.entries.data();
+    listedNamesCount = table.entries.size();
+  }
+  return listedNames.contains(name);
 }
 
 const MapPresent Present = [](std::string_view name) { return InListing(name); };
@@ -50,6 +64,8 @@ const MapPresent Present = [](std::string_view name) { return InListing(name); }
 void ForgetFacts() {
   facts.clear();
   nameKeys.clear();
+  listedNames.clear();
+  listedNamesOf = nullptr;
 }
 
 template <typename T>
