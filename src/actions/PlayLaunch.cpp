@@ -1,6 +1,5 @@
 // The play keys: the map's own episode file when it exists, else the one-map
 // episode written here on every launch; the game then has the terminal.
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,19 +43,6 @@ std::vector<std::string> EpisodeLines(const std::string& entry, const std::strin
           "Title = " + entry};
 }
 
-// Whether the game folder takes no new file at all, as a read-only folder
-// (or medium) does; any other fault of a write is the program's to report.
-bool FolderRefusesNewFiles() {
-  const std::string probe = ".zok!probe";
-  const HostFile file = CreateNewHostFile(probe);
-  if (file != NoHostFile) {
-    CloseHostFile(file);
-    RemoveHostFile(probe);
-    return false;
-  }
-  return errno == EACCES || errno == EROFS || errno == EPERM;
-}
-
 // The episode file in the state folder, for a game folder that may not be
 // written: a temporary file replaced over the old one, never through a link.
 // Its path, or "" when it cannot be written there either.
@@ -82,11 +68,9 @@ std::string WriteStateEpisodeFile(const std::vector<std::string>& lines) {
 // not be written, the episode file alone in the state folder. Returns the
 // episode file's name as the game is to get it, "" when none was written.
 std::string WriteEpisodeLines(const std::vector<std::string>& lines) {
+  if (Maps.readOnly) return WriteStateEpisodeFile(lines);
   int channel = FreeChannel();
-  if (!TryOpenFile(channel, GeneratedEpisodeFile, FileMode::Output)) {
-    if (FolderRefusesNewFiles()) return WriteStateEpisodeFile(lines);
-    OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);  // stops with the reason
-  }
+  OpenFile(channel, GeneratedEpisodeFile, FileMode::Output);
   for (const std::string& line : lines) WriteLine(channel, line);
   CloseFile(channel);
 
@@ -102,8 +86,12 @@ std::string WriteEpisodeLines(const std::vector<std::string>& lines) {
 // game folder: nothing of the launch went there.
 void SayWhereTheEpisodeFileWent(const std::string& written) {
   if (written == GeneratedEpisodeFile) return;
-  WriteLine(written.empty() ? "  The game folder is read-only, and the state folder cannot be made."
-                            : "  The game folder is read-only: the episode file is " + written);
+  if (written.empty()) {
+    WriteLine("  The game folder is read-only, and the state folder cannot be made.");
+    return;
+  }
+  WriteLine("  The game folder is read-only: the episode file is written here instead:");
+  WriteLine("  " + written);
 }
 
 // The name a DOS program is given for a host file: its 8.3 name, or the

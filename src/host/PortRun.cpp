@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 #include "console/terminal/Keyboard.h"
 #include "host/LogLines.h"
@@ -27,16 +28,8 @@ constexpr std::string_view ErrorWords[] = {
     "can't", "could not", "couldn't",    "failed",    "unable to open", "not found",
 };
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool IsErrorLine(std::string_view line) {
-  const std::string lower = Lower(line);
+  const std::string lower = LowerCase(line);
   return std::any_of(std::begin(ErrorWords), std::end(ErrorWords),
                      [&](std::string_view w) { return lower.find(w) != std::string::npos; });
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
 #include "host/UserFolders.h"
 
@@ -22,14 +23,6 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // The fault for one line, "" when the line is sound.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 #include "actions/Actions.h"
 #include "actions/GameStart.h"
 #include "browser/BrowserState.h"
-#include "browser/Position.h"
-#include "console/StopTestSeam.h"
 #include "console/terminal/TextScreen.h"
 #include "host/Settings.h"
 
@@ -215,40 +214,39 @@ TEST_F(GameStartTest, DosIsNeverHandedANameItCannotOpen) {
 }
 
 TEST_F(GameStartTest, AReadOnlyFolderHandsAPortTheEpisodeFileOfTheStateFolder) {
-  REQUIRE_POSIX_HOST("folder permissions");
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   AddMaps(1);
   Choose(Game::NBlood, AddProgram("nblood"));
   EnterMaps(std::vector<std::string>{"MAP0001.MAP"});
-  fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  const bool writable = std::ofstream(dir + "/probe").good();
-  if (writable) {
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-    GTEST_SKIP() << "root writes a read-only folder";
-  }
-  std::size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
-  // The launch saves the position first, which needs its own place outside
-  // a read-only folder.
-  try {
-    SavePosition();
-  } catch (...) {
-    ResetStop();
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-    GTEST_SKIP() << "the position of a read-only folder is not kept elsewhere";
-  }
+  Maps.readOnly = true;  // as the start-up finds a folder it may not write
+  std::set<std::string> before;
+  for (const auto& e : fs::directory_iterator(dir)) before.insert(e.path().filename().string());
 
   PlayMap("MAP0001.MAP", PlayVariant::WithoutMonsters);
 
-  const std::string episode = stateHome + "/gravelantern/zok!temp.ini";
+  const std::string episode = StateFolder() + "/zok!temp.ini";
   ASSERT_EQ(StartedPrograms.size(), 1u);
   EXPECT_EQ(StartedPrograms[0].arguments, (Words{"nblood", "-ini=" + episode, "-nodudes"}));
   EXPECT_TRUE(fs::exists(episode));
-  EXPECT_TRUE(Shows("The game folder is read-only: the episode file is " + episode));
-  std::size_t after = 0;
-  for (const auto& e : fs::directory_iterator(dir)) after += e.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(after, files);
-  fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(Shows("The game folder is read-only: the episode file is written here instead:"));
+  EXPECT_TRUE(Shows("  " + episode));
+  std::set<std::string> after;
+  for (const auto& e : fs::directory_iterator(dir)) after.insert(e.path().filename().string());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(GameStartTest, AReadOnlyFolderGivesTheDosGameAPlainMessage) {
+  WriteFile("BLOOD.EXE", "MZ" + std::string(62, '\0'));
+  AddMaps(1);
+  EnterMaps(std::vector<std::string>{"MAP0001.MAP"});
+  Maps.readOnly = true;
+  fake::QueueTyped("x");
+  PlayMap("MAP0001.MAP", PlayVariant::WithDifficulty);
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_TRUE(
+      Shows("BLOOD.EXE is a DOS program: it sees the game folder only, and the episode file"));
+  EXPECT_FALSE(Exists("zok!temp.ini"));
+  EXPECT_FALSE(Exists("zok!temp.bat"));
 }
 
 }  // namespace
