@@ -28,7 +28,8 @@ std::string FileNameOf(const std::string& path) {
 // The program found as "blood": the DOS game's own words, the names real.
 std::vector<std::string> BloodArguments(Launch launch, const LaunchPlace& p) {
   switch (launch) {
-    case Launch::Play: return {"-ini", AsArgument(p.episodeFile)};
+    case Launch::Play:
+    case Launch::PlayInEpisode: return {"-ini", AsArgument(p.episodeFile)};
     case Launch::PlayWithoutMonsters: return {"-nodudes", "-ini", AsArgument(p.episodeFile)};
     case Launch::QuickPlay: break;
   }
@@ -40,11 +41,20 @@ std::vector<std::string> BloodArguments(Launch launch, const LaunchPlace& p) {
 // take the next argument that is not a switch as its own.
 std::vector<std::string> NBloodArguments(Launch launch, const LaunchPlace& p) {
   switch (launch) {
-    case Launch::Play: return {"-ini=" + p.episodeFile};
+    case Launch::Play:
+    case Launch::PlayInEpisode: return {"-ini=" + p.episodeFile};
     case Launch::PlayWithoutMonsters: return {"-ini=" + p.episodeFile, "-nodudes"};
     case Launch::QuickPlay: break;
   }
   return {"-map=" + p.map, "-s", QuickDifficulty};
+}
+
+// NotBlood's -level E M starts map M of episode E of the -ini file, and the
+// episode goes on from there.
+std::vector<std::string> NotBloodArguments(Launch launch, const LaunchPlace& p) {
+  if (launch != Launch::PlayInEpisode) return NBloodArguments(launch, p);
+  return {"-ini=" + p.episodeFile, "-level", std::to_string(p.episode),
+          std::to_string(p.episodeMap)};
 }
 
 // The game folder goes in with -file, so the maps and episode files there
@@ -58,6 +68,8 @@ std::vector<std::string> RazeArguments(Launch launch, const LaunchPlace& p) {
     if (IsAbsolute(p.episodeFile)) a.insert(a.end(), {"-file", p.episodeFile});
     a.insert(a.end(), {"-ini", AsArgument(FileNameOf(p.episodeFile))});
     if (launch == Launch::PlayWithoutMonsters) a.emplace_back("-nomonsters");
+    // -map of a map the -ini file lists: its episode goes on after it.
+    if (launch == Launch::PlayInEpisode) a.insert(a.end(), {"-map", AsArgument(p.listedMap)});
   }
   if (!p.logFile.empty()) a.insert(a.end(), {"+logfile", p.logFile});
   return a;
@@ -76,7 +88,7 @@ GameCommand BuildGameCommand(Game game, Launch launch, const LaunchPlace& place,
       c.log = "nblood.log";
       break;
     case Game::NotBlood:
-      own = NBloodArguments(launch, place);
+      own = NotBloodArguments(launch, place);
       c.log = "notblood.log";
       break;
     case Game::Raze:
@@ -90,9 +102,12 @@ GameCommand BuildGameCommand(Game game, Launch launch, const LaunchPlace& place,
   return c;
 }
 
+bool StartsInsideEpisodes(Game game) { return game == Game::NotBlood || game == Game::Raze; }
+
 std::string DosCommandLine(Launch launch, const std::string& map, const std::string& episodeFile) {
   switch (launch) {
-    case Launch::Play: return "blood -ini " + episodeFile;
+    case Launch::Play:
+    case Launch::PlayInEpisode: return "blood -ini " + episodeFile;
     case Launch::PlayWithoutMonsters: return "blood -nodudes -ini " + episodeFile;
     case Launch::QuickPlay: break;
   }

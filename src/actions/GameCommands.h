@@ -15,6 +15,10 @@ enum class Launch {
   Play,                 // P: the episode file, the game's difficulty selection
   PlayWithoutMonsters,  // M
   QuickPlay,            // \: the map at once, on the middle difficulty
+  // Enter on the map page: the map inside its episode, the later maps after
+  // it. NotBlood and Raze start there by their flags; the others have none
+  // and get an episode file of the program's own that opens with the map.
+  PlayInEpisode,
 };
 
 struct LaunchPlace {
@@ -22,7 +26,14 @@ struct LaunchPlace {
   std::string episodeFile;  // P and M: a name in the game folder, or an absolute path
   std::string gameFolder;   // absolute
   std::string logFile;      // absolute, where a port that is told writes its log; "" none
+  // PlayInEpisode: where in `episodeFile` the map is, and its name there.
+  int episode = 0, episodeMap = 0;
+  std::string listedMap;
 };
+
+// Whether the game starts a map inside an episode file by a flag of its
+// own, so that Enter hands it the pack's file itself.
+bool StartsInsideEpisodes(Game game);
 
 struct GameCommand {
   std::vector<std::string> arguments;  // after the program's own name

@@ -88,17 +88,29 @@ void StartDosGame(const FoundGame& game, Launch launch, const std::string& entry
   RunUnderDosBox(DosCommandLine(launch, ListingField(map), episodeFile), game.path);
 }
 
-LaunchPlace PlaceOf(const std::string& entry, const std::string& episodeFile) {
+LaunchPlace PlaceOf(const std::string& entry, const std::string& episodeFile,
+                    const EpisodeEntry* inEpisode) {
   LaunchPlace p;
   p.map = entry;
   p.episodeFile = HostFileName(episodeFile);
   p.gameFolder = HostCurrentDirectory();
+  if (inEpisode != nullptr) {
+    p.episode = inEpisode->episode;
+    p.episodeMap = inEpisode->map;
+    p.listedMap = inEpisode->listedName;
+  }
   return p;
 }
 
 }  // namespace
 
-void StartGame(Launch launch, const std::string& entry, const std::string& episodeFile) {
+bool FoundGameStartsInsideEpisodes() {
+  const FoundGame game = FindGame(CurrentSettings);
+  return StartsInsideEpisodes(game.game) && !game.path.empty();
+}
+
+void StartGame(Launch launch, const std::string& entry, const std::string& episodeFile,
+               const EpisodeEntry* inEpisode) {
   const FoundGame game = FindGame(CurrentSettings);
   const bool port =
       game.game == Game::NBlood || game.game == Game::NotBlood || game.game == Game::Raze;
@@ -115,7 +127,7 @@ void StartGame(Launch launch, const std::string& entry, const std::string& episo
       WaitAfterMessage({title + " cannot be handed an episode file: none could be written."});
       return;
     }
-    LaunchPlace place = PlaceOf(entry, episodeFile);
+    LaunchPlace place = PlaceOf(entry, episodeFile, inEpisode);
     if (game.game == Game::Raze) {
       const std::string state = MakeStateFolder();
       if (!state.empty()) place.logFile = state + "/raze.log";
@@ -136,8 +148,8 @@ void StartGame(Launch launch, const std::string& entry, const std::string& episo
   } else {
     // A wrapper named "blood", or none: the DOS game's words with the real
     // names, or the interpreter's answer for a program it cannot find.
-    const GameCommand c = BuildGameCommand(Game::Blood, launch, PlaceOf(entry, episodeFile),
-                                           CurrentSettings.arguments);
+    const GameCommand c = BuildGameCommand(
+        Game::Blood, launch, PlaceOf(entry, episodeFile, nullptr), CurrentSettings.arguments);
     std::vector<std::string> arguments{launch == Launch::QuickPlay ? "BLOOD" : "blood"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     RunProgram(arguments[0], arguments, line);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/GameCommands.h"
+#include "maps/MapEpisodes.h"
 
 namespace gl {
 
@@ -13,7 +14,12 @@ namespace gl {
 // of the folder); `episodeFile` for P and M is the episode file by its name
 // in the game folder as DOS shows it, or by an absolute path outside it
 // (the state folder's), "" when none could be written.
-void StartGame(Launch launch, const std::string& entry, const std::string& episodeFile);
+// For PlayInEpisode, `place` says where in the episode file the map is.
+void StartGame(Launch launch, const std::string& entry, const std::string& episodeFile,
+               const EpisodeEntry* place = nullptr);
+// Whether the game found for the keys starts a map inside an episode file
+// by a flag of its own (NotBlood, Raze).
+bool FoundGameStartsInsideEpisodes();
 void StartEditor(const std::string& entry);
 
 }  // namespace gl

@@ -184,10 +184,16 @@ void PlayEpisode(const EpisodeEntry& place) {
                       " lists the map: its episode from map " + std::to_string(place.map) + " on");
   WarnOfEpisodeFaults(place.file, name);
   SavePosition();
+  // NotBlood and Raze start there by their flags, with the pack's own file.
+  if (FoundGameStartsInsideEpisodes()) {
+    WriteRunningLine(" at ", "map " + std::to_string(place.map) + " of its episode...");
+    StartGame(Launch::PlayInEpisode, {}, name, &place);
+    return;
+  }
   WriteRunningLine(" with ", "difficulty select...");
-  // The game has no flag to start an episode at a map: it gets the episode
-  // from this map on in an episode file of its own, or, where the pack no
-  // longer lists the map there, the pack from its start.
+  // The others have no flag to start an episode at a map: they get the
+  // episode from this map on in an episode file of the program's own, or,
+  // where the pack no longer lists the map there, the pack from its start.
   const std::vector<std::string> lines = EpisodeFromHereLines(place);
   if (lines.empty()) {
     StartGame(Launch::Play, {}, name);
@@ -195,7 +201,7 @@ void PlayEpisode(const EpisodeEntry& place) {
   }
   const std::string written = WriteEpisodeLines(lines);
   SayWhereTheEpisodeFileWent(written);
-  StartGame(Launch::Play, {}, written);
+  StartGame(Launch::PlayInEpisode, {}, written, &place);
 }
 
 }  // namespace gl

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "DosProgramTest.h"
+#include "actions/Actions.h"
 #include "browser/BrowserState.h"
 #include "console/terminal/Keyboard.h"
 #include "console/terminal/TextScreen.h"
 #include "flow/StartUp.h"
 #include "host/CommandShell.h"
+#include "host/Settings.h"
+#include "maps/MapEpisodes.h"
 
 namespace gl {
 
@@ -74,6 +77,39 @@ TEST_F(DosProgramTest, ADosProgramHereRunsUnderDosBoxWithTheLineAsOneCommand) {
     EXPECT_EQ(StartedPrograms[0].arguments, DosBoxVector(dir, c.run));
     EXPECT_EQ(StartedPrograms[0].output, ProgramOutput::Kept);
   }
+}
+
+// Enter on map 2 of a pack for the DOS game, which has no flag to start an
+// episode at a map: the episode file it gets, byte for byte, opens with that
+// map, the later ones after it with their sections, so its New Game menu
+// asks the difficulty and the episode goes on.
+TEST_F(DosProgramTest, EnterHandsTheDosGameTheEpisodeFromTheMapOn) {
+  AddDosBox();
+  WriteFile("BLOOD.EXE", "MZ");
+  CurrentSettings.game = Game::Dos;
+  const std::string pack =
+      "[Episode1]\r\nTitle=Zombie Days\r\nMap1=E1M1ZD1\r\nMap2=e1m1zdf\r\nMap3=E1M1ZD3.MAP\r\n"
+      "CutSceneB=ZDEND.SMK\r\n[E1M1ZD1]\r\nTitle=Rise\r\n"
+      "[E1M1ZDF]\r\n; the field\r\nTitle = Field of Bones\r\nAuthor = Ann Smith\r\n"
+      "EndingA = 3\r\nEndingB = 1\r\n[E1M1ZD3.MAP]\r\nSong=zd3\r\nEndingA=0\r\n";
+  WriteFile("ZDAYS.INI", pack);
+  for (const char* map : {"E1M1ZD1.MAP", "E1M1ZDF.MAP", "E1M1ZD3.MAP"}) WriteFile(map, "x");
+  const std::vector<EpisodeEntry> places = EpisodesListing(pack, "ZDAYS.INI", "E1M1ZDF.MAP");
+  ASSERT_EQ(places.size(), 1u);
+
+  PlayEpisode(places[0]);
+
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_EQ(StartedPrograms[0].path, bin + "/dosbox");
+  EXPECT_EQ(StartedPrograms[0].arguments, DosBoxVector(dir, "blood -ini zok!temp.ini"));
+  const std::string dashes(60, '-');
+  EXPECT_EQ(ReadFile("zok!temp.ini"),
+            dashes + "\r\n  Episode file written by GRAVELANTERN v1.0\r\n" + dashes +
+                "\r\n\r\n[EPISODE1]\r\nTitle = Zombie Days\r\nMap1 = e1m1zdf\r\n"
+                "Map2 = E1M1ZD3.MAP\r\nCutSceneB = ZDEND.SMK\r\n[e1m1zdf]\r\n"
+                "Title = Field of Bones\r\nAuthor = Ann Smith\r\nEndingA = 2\r\n"
+                "[E1M1ZD3.MAP]\r\nSong = zd3\r\nEndingA = 0\r\n");
+  EXPECT_EQ(ReadFile("zok!temp.bat"), "Blood -ini zok!temp.ini\r\n");
 }
 
 TEST_F(DosProgramTest, AMapNameCannotAddADosBoxCommand) {

@@ -24,13 +24,19 @@ struct Case {
   std::string log;
 };
 
-const LaunchPlace Plain{"ARENA.MAP", "zok!temp.ini", "/home/p/blood", ""};
-const LaunchPlace LongName{"Haunted Castle.map", "Haunted Castle.INI", "/home/p/my games/blood",
-                           ""};
-const LaunchPlace Dashed{"-x.map", "-x.ini", "/home/p/blood", ""};
+const LaunchPlace Plain{"ARENA.MAP", "zok!temp.ini", "/home/p/blood", "", 0, 0, ""};
+const LaunchPlace LongName{
+    "Haunted Castle.map", "Haunted Castle.INI", "/home/p/my games/blood", "", 0, 0, ""};
+const LaunchPlace Dashed{"-x.map", "-x.ini", "/home/p/blood", "", 0, 0, ""};
 // A read-only game folder: the generated episode file is in the state folder.
 const LaunchPlace StateEpisode{"ARENA.MAP", "/home/p/.local/state/gravelantern/zok!temp.ini",
-                               "/srv/maps", "/home/p/.local/state/gravelantern/raze.log"};
+                               "/srv/maps", "/home/p/.local/state/gravelantern/raze.log",
+                               0,           0,
+                               ""};
+// Enter on map 2 of episode 3 of a pack, which names it in a sub-folder; the
+// games without a flag for it get an episode file of the program's own.
+const LaunchPlace InPack{"", "ZDAYS.INI", "/home/p/blood", "", 3, 2, "PACK\\E1M1ZDF"};
+const LaunchPlace FromHere{"", "zok!temp.ini", "/home/p/blood", "", 3, 2, "PACK\\E1M1ZDF"};
 
 TEST(GameCommandsTest, EachGameGetsTheCommandLineOfItsOwnRules) {
   const std::vector<Case> cases = {
@@ -135,6 +141,37 @@ TEST(GameCommandsTest, EachGameGetsTheCommandLineOfItsOwnRules) {
        {"-nodudes", "-ini", "zok!temp.ini"},
        ""},
       {"blood \\ dashed", Game::Blood, Launch::QuickPlay, Dashed, {}, {"-map", "./-x.map"}, ""},
+      // Enter: NotBlood and Raze start the map inside the pack's episode by
+      // their flags, the others take the episode file that opens with it.
+      {"notblood Enter",
+       Game::NotBlood,
+       Launch::PlayInEpisode,
+       InPack,
+       {},
+       {"-ini=ZDAYS.INI", "-level", "3", "2"},
+       "notblood.log"},
+      {"raze Enter",
+       Game::Raze,
+       Launch::PlayInEpisode,
+       InPack,
+       {},
+       {"-iwad", "BLOOD.RFF", "-file", "/home/p/blood", "-ini", "ZDAYS.INI", "-map",
+        "PACK\\E1M1ZDF"},
+       ""},
+      {"nblood Enter",
+       Game::NBlood,
+       Launch::PlayInEpisode,
+       FromHere,
+       {},
+       {"-ini=zok!temp.ini"},
+       "nblood.log"},
+      {"blood Enter",
+       Game::Blood,
+       Launch::PlayInEpisode,
+       FromHere,
+       {},
+       {"-ini", "zok!temp.ini"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +189,7 @@ TEST(GameCommandsTest, TheDosGameGetsTheLinesOfTheDosGame) {
   EXPECT_EQ(DosCommandLine(Launch::Play, "ARENA.MAP       ", "ARENA.INI"), "blood -ini ARENA.INI");
   EXPECT_EQ(DosCommandLine(Launch::PlayWithoutMonsters, "ARENA.MAP       ", "zok!temp.ini"),
             "blood -nodudes -ini zok!temp.ini");
+  EXPECT_EQ(DosCommandLine(Launch::PlayInEpisode, "", "zok!temp.ini"), "blood -ini zok!temp.ini");
   EXPECT_EQ(DosCommandLine(Launch::QuickPlay, "ARENA.MAP       ", ""),
             "BLOOD -map ARENA.MAP       ");
 }

@@ -101,6 +101,65 @@ TEST_F(GameStartTest, EachPortGetsItsCommandLineForEachKey) {
   }
 }
 
+// A pack of three maps, the second named with its sub-folder; Enter on it.
+const std::string ZombieDays =
+    "[Episode1]\r\nTitle=Zombie Days\r\nMap1=E1M1ZD1\r\nMap2=PACK\\E1M1ZDF\r\nMap3=E1M1ZD3\r\n"
+    "[E1M1ZD1]\r\n[PACK\\E1M1ZDF]\r\nTitle=Field of Bones\r\n[E1M1ZD3]\r\nSong=zd3\r\n";
+
+// Enter plays the map inside its episode on every game: NotBlood and Raze by
+// their flags with the pack's own file; NBlood and a "blood" wrapper, which
+// have none, with an episode file of the program's own from the map on.
+TEST_F(GameStartTest, EnterPlaysTheMapInsideItsEpisodeOnEveryGame) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
+  struct Case {
+    Game game;
+    Words arguments;
+    bool generated;  // zok!temp.ini from the map on
+  };
+  const std::vector<Case> cases = {
+      {Game::NotBlood, {"notblood", "-ini=ZDAYS.INI", "-level", "1", "2"}, false},
+      {Game::Raze,
+       {"raze", "-iwad", "BLOOD.RFF", "-file", "", "-ini", "ZDAYS.INI", "-map", "PACK\\E1M1ZDF",
+        "+logfile", "LOG"},
+       false},
+      {Game::NBlood, {"nblood", "-ini=zok!temp.ini"}, true},
+      {Game::Blood, {"blood", "-ini", "zok!temp.ini"}, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name(FactsOf(c.game).program);
+    SCOPED_TRACE(name);
+    StartOver();
+    fs::create_directory("PACK");
+    for (const char* map : {"E1M1ZD1.MAP", "PACK/E1M1ZDF.MAP", "E1M1ZD3.MAP"}) WriteFile(map, "x");
+    WriteFile("ZDAYS.INI", ZombieDays);
+    // "blood" is found in the game folder when nothing is set.
+    const std::string program = AddProgram(name);
+    if (c.game != Game::Blood) Choose(c.game, program);
+    const std::vector<EpisodeEntry> places =
+        EpisodesListing(ZombieDays, "ZDAYS.INI", "PACK/E1M1ZDF.MAP");
+    ASSERT_EQ(places.size(), 1u);
+
+    PlayEpisode(places[0]);
+
+    ASSERT_EQ(StartedPrograms.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(StartedPrograms[0].path, program));
+    Words expected = c.arguments;
+    for (std::string& a : expected) {
+      if (a.empty()) a = fs::current_path().string();
+      if (a == "LOG") a = stateHome + "/gravelantern/raze.log";
+    }
+    EXPECT_EQ(StartedPrograms[0].arguments, expected);
+    EXPECT_EQ(Exists("zok!temp.ini"), c.generated);
+    if (c.generated) {
+      EXPECT_NE(ReadFile("zok!temp.ini")
+                    .find("[EPISODE1]\r\nTitle = Zombie Days\r\n"
+                          "Map1 = PACK\\E1M1ZDF\r\nMap2 = E1M1ZD3\r\n"),
+                std::string::npos);
+    }
+    EXPECT_EQ(ReadFile("position.zok").substr(0, 9), "0\r\n0\r\n0\r\n");
+  }
+}
+
 TEST_F(GameStartTest, WithNothingSetTheFirstPortOnPathIsFound) {
   REQUIRE_POSIX_HOST("stand-in programs on a PATH split at colons");
   const char* old = std::getenv("PATH");
