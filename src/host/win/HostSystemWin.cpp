@@ -11,16 +11,6 @@ namespace gl {
 
 namespace {
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
@@ -78,7 +68,7 @@ std::vector<std::string> HostPathDirectories() {
     if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') {
       dir = dir.substr(1, dir.size() - 2);
     }
-    if (!dir.empty()) dirs.push_back(Utf8(dir));
+    if (!dir.empty()) dirs.push_back(Utf8Text(dir));
     if (semicolon == std::wstring_view::npos) break;
     rest.remove_prefix(semicolon + 1);
   }
@@ -103,14 +93,14 @@ std::string HostDirectoryOf(const std::string& path) {
   if (length == 0 || length >= 32768 || name == nullptr) return HostCurrentDirectory();
   std::wstring dir(buffer, static_cast<std::size_t>(name - buffer));
   if (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
-  return Utf8(dir);
+  return Utf8Text(dir);
 }
 
 std::vector<std::string> PortFolders() {
   std::vector<std::string> folders;
   wchar_t path[32768];
   const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
-  if (length > 0 && length < 32768) folders.push_back(HostDirectoryOf(Utf8({path, length})));
+  if (length > 0 && length < 32768) folders.push_back(HostDirectoryOf(Utf8Text({path, length})));
   folders.emplace_back(".");
   for (std::string& dir : HostPathDirectories()) folders.push_back(std::move(dir));
   return folders;

@@ -12,19 +12,10 @@ namespace gl {
 
 namespace {
 
-std::string Utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();
-  return out;
-}
-
 std::string Folder(const wchar_t* variable) {
   const wchar_t* value = _wgetenv(variable);
   if (value == nullptr || value[0] == L'\0') return {};
-  std::string path = Utf8(value);
+  std::string path = Utf8Text(value);
   if (path.back() != '\\' && path.back() != '/') path += '\\';
   return path + "GRAVELANTERN";
 }

@@ -11,6 +11,7 @@
 
 #include "console/terminal/TerminalType.h"
 #include "console/terminal/win/ConsoleFont.h"
+#include "console/win/WideText.h"
 #include "maps/MapFiles.h"
 #include "maps/MapInfoCommand.h"
 
@@ -49,11 +50,7 @@ std::string ArgumentName(std::string_view argument) {
   const int wide = MultiByteToWideChar(CP_ACP, 0, argument.data(), size, nullptr, 0);
   std::wstring text(static_cast<std::size_t>(wide), L'\0');
   MultiByteToWideChar(CP_ACP, 0, argument.data(), size, text.data(), wide);
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string name(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, name.data(), bytes, nullptr, nullptr);
-  return name;
+  return Utf8Text(text);
 }
 
 }  // namespace gl

@@ -13,16 +13,6 @@ namespace gl {
 
 namespace {
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
 // The file channels turn errno into the DOS texts.
 void TakeError() {
   switch (GetLastError()) {
@@ -296,7 +286,7 @@ bool HostEntryExists(const std::string& name) {
                                    FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
-  return Utf8(found.cFileName) == name.substr(name.find_last_of("/\\") + 1);
+  return Utf8Text(found.cFileName) == name.substr(name.find_last_of("/\\") + 1);
 }
 
 bool IsHostDirectory(const std::string& name) {
@@ -320,7 +310,7 @@ std::vector<std::string> HostDirectoryEntries(const std::string& dir) {
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+    if (name != L"." && name != L"..") names.push_back(Utf8Text(name));
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
@@ -335,7 +325,8 @@ std::uintmax_t FreeHostBytes() {
 std::string HostCurrentDirectory() {
   wchar_t buffer[32768];
   const DWORD length = GetCurrentDirectoryW(32768, buffer);
-  return length == 0 || length >= 32768 ? std::string() : Utf8(std::wstring_view(buffer, length));
+  return length == 0 || length >= 32768 ? std::string()
+                                        : Utf8Text(std::wstring_view(buffer, length));
 }
 
 std::size_t ReadHostFileStart(const std::string& path, char* buffer, std::size_t size) {
