@@ -9,14 +9,21 @@
 #include "browser/MapCells.h"
 #include "browser/PageColours.h"
 #include "console/terminal/SideArea.h"
+#include "console/terminal/Terminal.h"
 
 namespace gl {
 
 namespace {
 
-constexpr int PlanTop = 3, PlanLeft = 3, PlanRows = 12;
+// At 25 rows the plan takes 12 and the facts the 10 below it; a taller
+// terminal gives the plan its further rows.
+constexpr int PlanTop = 3, PlanLeft = 3, FactsRows = 10;
 constexpr int PlanColumns = SideColumns - 4;
-constexpr FactColumn Facts{PlanTop + PlanRows + 1, ScreenRows, 2, SideColumns - 1, 9, false};
+
+int PlanRows(int rows) { return rows - PlanTop - FactsRows; }
+FactColumn Facts(int rows) {
+  return {PlanTop + PlanRows(rows) + 1, rows, 2, SideColumns - 1, 9, false};
+}
 
 std::uint8_t Attribute(Colours colours) {
   return AttributeFor(colours.foreground, colours.background);
@@ -37,6 +44,7 @@ struct PanelShown {
   std::string entry;
   float size = -1;
   float pollsSince = 0;  // polls since it was drawn
+  int rows = 0;          // the terminal's
 };
 PanelShown panelShown;
 
@@ -44,8 +52,9 @@ bool InPanel(const FactRow& row) {
   return row.id == "format" || row.id == "kills" || row.id == "check";
 }
 
-void DrawPanel(const std::string& entry, PlanStyle style) {
-  ClearSideArea(Attribute(MapPageColours));
+void DrawPanel(const std::string& entry, PlanStyle style, int rows) {
+  ClearSideArea(Attribute(MapPageColours), rows);
+  rows = Side.rows;
   const std::uint8_t header = Attribute(HeaderColours);
   for (int column = 1; column <= SideColumns; ++column) PutSideCell(1, column, header, ' ');
   if (entry.empty()) {
@@ -59,14 +68,14 @@ void DrawPanel(const std::string& entry, PlanStyle style) {
   const MapSummary summary = ReadMapSummary(CurrentFolderSource(), HostNameOfEntry(entry), bytes,
                                             MapSurroundings::LeftOut);
   if (summary.file.read) NoteMapRead(entry, LastFourBytes(bytes));
-  PlacePlan(summary.reading, PlanColumns, PlanRows, style,
+  PlacePlan(summary.reading, PlanColumns, PlanRows(rows), style,
             [](int row, int column, const PlanCell& cell) {
               PutSideCell(PlanTop + row, PlanLeft + column, PlanAttribute(cell),
                           PlanCodePageByte(cell.glyph), cell.glyph >= 0x80 ? cell.glyph : 0);
             });
-  std::vector<FactRow> rows = FactRows(summary);
-  std::erase_if(rows, [](const FactRow& row) { return !InPanel(row); });
-  LayFactRows(rows, Facts, PutAt);
+  std::vector<FactRow> facts = FactRows(summary);
+  std::erase_if(facts, [](const FactRow& row) { return !InPanel(row); });
+  LayFactRows(facts, Facts(rows), PutAt);
 }
 
 }  // namespace
@@ -76,14 +85,16 @@ void DrawMapPanel(const std::string& entry, float size, bool shows, float polls)
     panelShown = {};
     return;
   }
+  int columns = 0, rows = 0;
+  ShownTerminalSize(columns, rows);
   panelShown.pollsSince += polls;
-  if (panelShown.drawn && panelShown.entry == entry) {
+  if (panelShown.drawn && panelShown.entry == entry && panelShown.rows == rows) {
     if (panelShown.size == size) return;
     // The same map at another size: still being written, most likely.
     if (panelShown.pollsSince < RereadPolls) return;
   }
-  panelShown = {true, entry, size, 0};
-  DrawPanel(entry, ShownPlanStyle());
+  panelShown = {true, entry, size, 0, rows};
+  DrawPanel(entry, ShownPlanStyle(), rows);
 }
 
 void BlankMapPanel() {

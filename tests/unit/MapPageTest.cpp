@@ -612,6 +612,38 @@ TEST_F(MapPageTest, ThePanelReadsAGrowingMapAtMostOnceASecond) {
   EXPECT_TRUE(checked);
 }
 
+// A taller terminal gives the panel its rows: the plan grows into them and
+// the facts keep the bottom ten.
+TEST_F(MapPageTest, ThePanelGrowsWithTheTerminalsHeight) {
+  LoadRealMaps(1);
+  fake::sideArea = true;
+  fake::columns = 120;
+  fake::rows = 60;
+  Place(0, 0, 0);
+  RedrawPage();
+  Pass();
+  EXPECT_EQ(Side.rows, 60);
+  EXPECT_EQ(SideRowText(1), "  MAP0001.MAP                           ");
+  int lastPlanRow = 0, checkRow = 0;
+  for (int row = 3; row <= 60; ++row) {
+    for (int column = 1; column <= SideColumns; ++column) {
+      if (Side.glyphs[static_cast<std::size_t>((row - 1) * SideColumns + column - 1)] != 0) {
+        lastPlanRow = row;
+      }
+    }
+    if (SideRowText(row).find(" Check    ok") == 0) checkRow = row;
+  }
+  EXPECT_GT(lastPlanRow, 20);  // row 14 at most in 25 rows
+  EXPECT_GE(checkRow, 51);
+  // Back to 25 rows, the panel is as before.
+  fake::rows = 25;
+  Pass();
+  EXPECT_EQ(Side.rows, 25);
+  bool checked = false;
+  for (int row = 16; row <= 25; ++row) checked |= SideRowText(row).find(" Check    ok") == 0;
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(MapPageTest, ANarrowTerminalGetsNoPanelUntilItIsWide) {
   LoadRealMaps(2);
   Place(0, 0, 0);

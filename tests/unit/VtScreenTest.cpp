@@ -89,6 +89,18 @@ TEST(VtScreenTest, TheSideAreaShowsFromColumn81OnAWideScreenOnly) {
   EXPECT_EQ(PresentVtScreen(state, cells, glyphs, &side), "\x1b[22AE\x1b[4;81HF");
   ResizePresents(state, TerminalSize{120, 24});
   EXPECT_FALSE(SideAreaFits(state));
+
+  // An area of 30 rows on a terminal as tall: its rows below the 80x25 go
+  // out too, and none past the terminal's last row.
+  ResizePresents(state, TerminalSize{120, 30});
+  side.rows = 30;
+  side.cells[(29 * SideColumns) * 2] = 'L';  // row 30, column 81
+  std::string taller = PresentVtScreen(state, cells, glyphs, &side);
+  EXPECT_NE(taller.find("\x1b[30;81HL"), std::string::npos);
+  side.cells[(29 * SideColumns) * 2] = 'M';
+  ResizePresents(state, TerminalSize{120, 29});
+  taller = PresentVtScreen(state, cells, glyphs, &side);
+  EXPECT_EQ(taller.find('M'), std::string::npos);
 }
 
 // An open wide area that fits takes the whole screen in place of the 80x25

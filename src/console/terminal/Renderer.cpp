@@ -252,12 +252,14 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
   return out;
 }
 
-std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen) {
+std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen,
+                              int terminalRows) {
   std::string out;
+  // Rows the area took or gave up since it was shown are sent whole.
   RenderArea(out,
              {shown.cells.data(), now.cells.data(), shown.glyphs.data(), now.glyphs.data(),
-              SideColumns, SideFirstColumn},
-             full, pen);
+              SideColumns, SideFirstColumn, std::min(now.rows, terminalRows)},
+             full || shown.rows != now.rows, pen);
   return out;
 }
 

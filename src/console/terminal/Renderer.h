@@ -38,7 +38,9 @@ std::string RenderChanges(const CellBuffer& shown, const CellBuffer& now,
                           const GlyphBuffer& shownGlyphs, const GlyphBuffer& nowGlyphs, bool full,
                           Pen& pen);
 // The side area's changes, at the columns right of the screen; the same pen.
-std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen);
+// No row past `terminalRows` is sent.
+std::string RenderSideChanges(const SideArea& shown, const SideArea& now, bool full, Pen& pen,
+                              int terminalRows = ScreenRows);
 // The wide area's changes from the terminal's top-left corner; every cell
 // when `full` or when the area shown had another size.
 std::string RenderWideChanges(const WideArea& shown, const WideArea& now, bool full, Pen& pen);

@@ -2,6 +2,7 @@
 // write outside the area is left out.
 #include "console/terminal/SideArea.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/FileText.h"
@@ -10,17 +11,20 @@ namespace gl {
 
 SideArea Side;
 
-void ClearSideArea(std::uint8_t attribute) {
-  for (std::size_t i = 0; i < Side.cells.size(); i += 2) {
+void ClearSideArea(std::uint8_t attribute, int rows) {
+  Side.rows = std::clamp(rows, ScreenRows, SideRowsLimit);
+  // The rows in use only: a taller area later clears its own.
+  const auto cells = static_cast<std::size_t>(Side.rows) * SideColumns;
+  for (std::size_t i = 0; i < cells * 2; i += 2) {
     Side.cells[i] = ' ';
     Side.cells[i + 1] = attribute;
   }
-  Side.glyphs.fill(0);
+  std::fill_n(Side.glyphs.begin(), cells, char32_t{0});
 }
 
 void PutSideCell(int row, int column, std::uint8_t attribute, std::uint8_t character,
                  char32_t glyph) {
-  if (row < 1 || row > ScreenRows || column < 1 || column > SideColumns) return;
+  if (row < 1 || row > Side.rows || column < 1 || column > SideColumns) return;
   const auto cell = static_cast<std::size_t>((row - 1) * SideColumns + column - 1);
   Side.cells[cell * 2] = character;
   Side.cells[cell * 2 + 1] = attribute;

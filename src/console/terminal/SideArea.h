@@ -14,19 +14,25 @@ namespace gl {
 constexpr int SideColumns = 40;
 constexpr int SideFirstColumn = ScreenColumns + 1;
 
-using SideCellBuffer = std::array<std::uint8_t, ScreenRows * SideColumns * 2>;
-using SideGlyphBuffer = std::array<char32_t, ScreenRows * SideColumns>;
+// The area is as tall as the screen, or as the terminal when that is taller,
+// up to this many rows.
+constexpr int SideRowsLimit = 200;
+
+using SideCellBuffer = std::array<std::uint8_t, SideRowsLimit * SideColumns * 2>;
+using SideGlyphBuffer = std::array<char32_t, SideRowsLimit * SideColumns>;
 
 struct SideArea {
   SideCellBuffer cells{};  // character and attribute bytes, as the screen's
   SideGlyphBuffer glyphs{};
+  int rows = ScreenRows;  // the rows in use, from ScreenRows to SideRowsLimit
 };
 
 extern SideArea Side;
 
-// Every cell blank in the attribute.
-void ClearSideArea(std::uint8_t attribute);
-// The text from row 1..25, column 1..SideColumns of the area, cut at its
+// Every cell blank in the attribute; `rows` (cut to ScreenRows to
+// SideRowsLimit) the rows in use from now on.
+void ClearSideArea(std::uint8_t attribute, int rows = ScreenRows);
+// The text from row 1..rows, column 1..SideColumns of the area, cut at its
 // edge; shown by the rule for texts from files (console/FileText.h), so
 // control characters show as "?".
 void PutSideText(int row, int column, std::uint8_t attribute, std::string_view text);

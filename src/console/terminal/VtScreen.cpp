@@ -127,8 +127,12 @@ std::string PresentVtScreen(PresentState& state, const CellBuffer& cells, const 
   }
   out += RenderChanges(state.shown, cells, state.shownGlyphs, glyphs, state.repaint, state.pen);
   if (side != nullptr && SideAreaFits(state)) {
-    out += RenderSideChanges(state.sideShown, *side, state.repaint, state.pen);
-    state.sideShown = *side;
+    out += RenderSideChanges(state.sideShown, *side, state.repaint, state.pen, state.size.rows);
+    // The rows in use: the area holds room for a terminal of 200 rows.
+    const auto used = static_cast<std::size_t>(side->rows) * SideColumns;
+    std::copy_n(side->cells.begin(), used * 2, state.sideShown.cells.begin());
+    std::copy_n(side->glyphs.begin(), used, state.sideShown.glyphs.begin());
+    state.sideShown.rows = side->rows;
   }
   state.repaint = false;
   state.clearFirst = false;
