@@ -9,11 +9,16 @@ set(CPACK_PACKAGE_VENDOR "the GRAVELANTERN developers")
 set(CPACK_PACKAGE_CONTACT "GRAVELANTERN developers <gravelantern@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "map browser and launcher for the game Blood")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A full-screen, 80x25 text-mode browser for the user maps of the game Blood.
-Started in the game directory, it lists the *.MAP files as a paged colour
+    "A full-screen text-mode browser for the user maps of the game Blood.
+Started in the game directory, it lists every *.MAP file as a paged colour
 grid. Keys play a map with or without monsters, start the game directly on
 it, open it in the map editor, delete it or write the list of all maps to a
-text file. The game runs under DOSBox or as a source port through a wrapper.")
+text file. The game runs under DOSBox or as a source port through a wrapper.
+.
+A map page shows a map's plan seen from above and its facts: counts, kills
+at each difficulty, the episode files that list it and its check. The same
+facts come on standard output with --info (--json for one JSON object a
+map), and the plan alone with --preview, for file managers and fzf.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
