@@ -8,6 +8,7 @@
 #include "browser/BrowserState.h"
 #include "console/AsciiText.h"
 #include "flow/StartUp.h"
+#include "host/CommandShell.h"
 
 namespace gl {
 
@@ -70,6 +71,24 @@ TEST_F(StartUpTest, MapsPastTheTableAreCountedAsNotShown) {
   EXPECT_EQ(MapEntry(static_cast<float>(MapTableLast)), MapName(MapTableLast));
   EXPECT_EQ(MapEntry(static_cast<float>(MapTableLast + 1)), "");
   EXPECT_EQ(MapEntry(0), "");
+}
+
+// The listing takes what the DOS listing just before it measured, but only
+// while no map came or went: one turned into a directory meanwhile is none.
+TEST_F(StartUpTest, TheListingAfterTheDosOneSeesMapsThatChangedBetween) {
+  for (const char* name : {"A.MAP", "B.MAP", "C.MAP"}) WriteFile(name, "m");
+  RunCommand("dir *.map /w > test.zok");
+  Remove("B.MAP");
+  fs::create_directory(dir + "/B.MAP");
+  WriteFile("D.MAP", "m");
+  std::vector<std::string> listed;
+  for (const ListedMap& map : ListMapFiles()) listed.push_back(map.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"A.MAP", "C.MAP", "D.MAP"}));
+
+  RunCommand("dir *.map /w > test.zok");
+  listed.clear();
+  for (const ListedMap& map : ListMapFiles()) listed.push_back(map.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"A.MAP", "C.MAP", "D.MAP"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ bool watching = false;               // notices of the directory come
 bool watchesWrites = false;          // they also come for writes to its files
 HostEntryId watched;                 // the directory they are of
 std::vector<DirectoryNotice> taken;  // kept between takes for its room
+std::uint64_t generation = 0;        // counts the changes of the names of maps in `names`
 
 // Byte order, as std::string compares. A file system hands the names over in
 // an order of its own (ext4 by a hash), so sorting a large directory is a good
@@ -66,6 +67,7 @@ void ReadNames() {
   std::vector<std::string> read = HostDirectoryEntries(".");
   SortNames(read);
   names.swap(read);
+  ++generation;
 }
 
 void Unwatch() {
@@ -114,6 +116,7 @@ DirectoryChange TakeNotices() {
     const bool there = place != names.end() && *place == n.name;
     if (n.kind == NoticeKind::Added && !there) names.insert(place, n.name);
     if (n.kind == NoticeKind::Removed && there) names.erase(place);
+    if ((n.kind == NoticeKind::Added) != there && IsMapName(n.name)) ++generation;
   }
   return change;
 }
@@ -137,6 +140,8 @@ const std::vector<std::string>& CurrentDirectoryNames() {
   }
   return names;
 }
+
+std::uint64_t MapNamesGeneration() { return generation; }
 
 int DirectoryChangeNotices() {
   WatchWrites();

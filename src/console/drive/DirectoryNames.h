@@ -2,6 +2,7 @@
 // file channels and the built-in dir.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace gl {
 // Every entry's name but "." and "..", in byte order, as the directory holds
 // them at the moment of the call.
 const std::vector<std::string>& CurrentDirectoryNames();
+// A number that changes whenever a name ending in ".map" (any case) comes
+// into or goes out of CurrentDirectoryNames(), or the names are read anew,
+// so that what was learnt of the maps can be kept while it is the same.
+std::uint64_t MapNamesGeneration();
 
 // A descriptor that becomes readable when the directory's entries or the
 // contents of its files change, or -1 where no such notices are had; an idle

@@ -161,6 +161,39 @@ void MeasureAndName(std::vector<DosEntry>& entries, std::string_view extensionFi
   }
 }
 
+// What the last listing measured of each map name (IsMapFileName), in the
+// names' order. The map listing that follows the built-in dir at every start
+// takes it from here instead of asking the host for every map again: a
+// file's size is the one system call that costs. While no map's name came or
+// went, the map names are the same ones in the same order.
+struct Measure {
+  bool isFile = false;
+  std::uintmax_t size = 0;
+  std::int64_t written = 0;
+};
+struct Measured {
+  std::uint64_t generation = 0;
+  std::vector<Measure> of;
+  bool valid = false;
+};
+Measured measured;
+
+void KeepMeasured(const std::vector<DosEntry>& entries, std::string_view fields) {
+  // Only a pattern that let every MAP extension through measured every map.
+  const bool maps = fields.size() == 3 && (fields[0] == 'M' || fields[0] == '?') &&
+                    (fields[1] == 'A' || fields[1] == '?') &&
+                    (fields[2] == 'P' || fields[2] == '?');
+  measured.valid = maps;
+  if (!maps) return;
+  measured.generation = MapNamesGeneration();
+  measured.of.clear();
+  for (const DosEntry& e : entries) {
+    if (IsMapFileName(e.hostName)) measured.of.push_back({e.isFile, e.size, e.written});
+  }
+}
+
+bool MeasuredMapsKept() { return measured.valid && measured.generation == MapNamesGeneration(); }
+
 // The entries of the directory's names, not yet named or measured.
 std::vector<DosEntry> EntriesOf(const std::vector<std::string>& names) {
   std::vector<DosEntry> entries(names.size());
@@ -244,6 +277,7 @@ void AssignDosNames(std::vector<DosEntry>& entries) {
 std::vector<DosEntry> DosDirectory(std::string_view extensionFields) {
   std::vector<DosEntry> entries = EntriesOf(CurrentDirectoryNames());
   MeasureAndName(entries, extensionFields);
+  KeepMeasured(entries, extensionFields);
   return entries;
 }
 
@@ -279,22 +313,38 @@ bool ListedBefore(std::string_view a, std::string_view b) {
 std::vector<ListedMap> ListMapFiles() {
   std::vector<DosEntry> entries;
   // DOS reaches the first of a name's case variants in byte order (a
-  // directory among them too): only those keep their 8.3 name.
+  // directory among them too): only those keep their 8.3 name. A name in
+  // upper case is always the first of its variants; only the others, few
+  // as a rule, are looked at.
   std::unordered_map<std::string, std::string_view> firstVariant;
-  for (const std::string& name : CurrentDirectoryNames()) {
+  const std::vector<std::string>& names = CurrentDirectoryNames();
+  const bool kept = MeasuredMapsKept();
+  std::size_t k = 0;
+  for (const std::string& name : names) {
     if (!IsMapFileName(name)) continue;
-    entries.push_back(DosEntry{name, {}, false, 0, 0});
-    if (IsPlainDosName(name)) firstVariant.try_emplace(UpperCase(name), name);
+    const Measure m = kept && k < measured.of.size() ? measured.of[k] : Measure{};
+    ++k;
+    entries.push_back(DosEntry{name, {}, m.isFile, m.size, m.written});
+    if (!SameUpperCase(name, name) && IsPlainDosName(name)) {
+      firstVariant.try_emplace(UpperCase(name), name);
+    }
   }
-  MeasureAndName(entries, "???", false);
+  // Taken once: a later listing measures the files as they are then.
+  measured.valid = false;
+  if (!kept) MeasureAndName(entries, "???", false);
   std::vector<ListedMap> maps;
   maps.reserve(entries.size());
   for (const DosEntry& e : entries) {
     if (!e.isFile) continue;
     ListedMap map{std::string(e.hostName), {}, e.size, e.written};
-    if (IsPlainDosName(map.name)) {
+    if (SameUpperCase(map.name, map.name)) {
+      if (IsPlainDosName(map.name)) map.dosName = map.name;
+    } else if (IsPlainDosName(map.name)) {
       std::string upper = UpperCase(map.name);
-      if (firstVariant[upper] == e.hostName) map.dosName = std::move(upper);
+      if (!std::binary_search(names.begin(), names.end(), upper) &&
+          firstVariant[upper] == e.hostName) {
+        map.dosName = std::move(upper);
+      }
     }
     maps.push_back(std::move(map));
   }
