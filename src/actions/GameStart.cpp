@@ -139,8 +139,13 @@ void StartGame(Launch launch, const std::string& entry, const std::string& episo
     return;
   }
   const std::string line = DosCommandLine(launch, ListingField(ShownNameOf(entry)), episodeFile);
-  if (!HostInterpreter().empty() && game.game == Game::Blood) {
+  // A program the settings name for "blood" is the one started, not one the
+  // interpreter's line or a lookup would find by that name.
+  const bool named = CurrentSettings.game == Game::Blood && !CurrentSettings.program.empty();
+  if (!HostInterpreter().empty() && game.game == Game::Blood && !named) {
     RunCommand(line);
+  } else if (named && game.path.empty()) {
+    SayNotFound("Blood", CurrentSettings.program, "is not found");
   } else if (game.game == Game::Dos && game.path.empty()) {
     SayNotFound("DOS Blood", "BLOOD.EXE", "is not in the game folder or on PATH");
   } else if (game.dos || game.game == Game::Dos) {
@@ -152,7 +157,11 @@ void StartGame(Launch launch, const std::string& entry, const std::string& episo
         Game::Blood, launch, PlaceOf(entry, episodeFile, nullptr), CurrentSettings.arguments);
     std::vector<std::string> arguments{launch == Launch::QuickPlay ? "BLOOD" : "blood"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    RunProgram(arguments[0], arguments, line);
+    if (game.path.empty()) {
+      RunProgram(arguments[0], arguments, line);
+    } else {
+      RunFoundProgram(game.path, arguments, line);
+    }
   }
 }
 

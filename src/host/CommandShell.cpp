@@ -130,6 +130,11 @@ void RunProgram(const std::string& word, const std::vector<std::string>& argumen
     }
     return;
   }
+  RunFoundProgram(path, arguments, dosLine);
+}
+
+void RunFoundProgram(const std::string& path, const std::vector<std::string>& arguments,
+                     std::string_view dosLine) {
   if (IsDosProgram(path)) {
     RunUnderDosBox(dosLine, path);
     return;

@@ -16,5 +16,8 @@ void RunCommand(std::string_view line);
 // DOSBox. For names that a DOS line cannot carry (blanks, any length).
 void RunProgram(const std::string& word, const std::vector<std::string>& arguments,
                 std::string_view dosLine);
+// The same for a program found already, or named by its path.
+void RunFoundProgram(const std::string& path, const std::vector<std::string>& arguments,
+                     std::string_view dosLine);
 
 }  // namespace gl

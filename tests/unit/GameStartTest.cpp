@@ -176,6 +176,44 @@ TEST_F(GameStartTest, WithNothingSetTheFirstPortOnPathIsFound) {
   setenv("PATH", saved.c_str(), 1);
 }
 
+// "game = blood" with "program = ..." (or --game blood=...) names the wrapper
+// that P and \ start, by its path or by a name looked for as "blood" is, and
+// an interpreter named by COMSPEC, which would run "blood", is passed by; no
+// program called "blood" stands anywhere here.
+TEST_F(GameStartTest, TheWrapperTheSettingsNameIsTheOneStarted) {
+  REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
+  struct Case {
+    std::string named;
+    bool interpreter;
+  };
+  for (const Case& c : {Case{"", false}, Case{"my-wrapper", false}, Case{"", true}}) {
+    StartOver();
+    const std::string wrapper = AddProgram("my-wrapper");
+    const std::string named = c.named.empty() ? wrapper : c.named;
+    SCOPED_TRACE(named + (c.interpreter ? " with COMSPEC" : ""));
+    if (c.interpreter) AddInterpreter();
+    AddMaps(1);
+    Choose(Game::Blood, named);
+    fake::QueueTyped("xx");  // for the pauses of a program not found
+    QuickPlayMap("MAP0001.MAP");
+    PlayMap("MAP0001.MAP", PlayVariant::WithoutMonsters);
+    ASSERT_EQ(StartedPrograms.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(StartedPrograms[0].path, wrapper));
+    EXPECT_EQ(StartedPrograms[0].arguments, (Words{"BLOOD", "-map", "MAP0001.MAP"}));
+    EXPECT_TRUE(fs::equivalent(StartedPrograms[1].path, wrapper));
+    EXPECT_EQ(StartedPrograms[1].arguments, (Words{"blood", "-nodudes", "-ini", "zok!temp.ini"}));
+  }
+  // One that is not there is said so, though a "blood" stands in the folder.
+  StartOver();
+  AddProgram("blood");
+  AddMaps(1);
+  Choose(Game::Blood, dir + "/no-such-wrapper");
+  fake::QueueTyped("x");
+  QuickPlayMap("MAP0001.MAP");
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_TRUE(Shows("Blood: " + dir + "/no-such-wrapper is not found"));
+}
+
 TEST_F(GameStartTest, APortsFatalErrorInItsLogIsShownWithItsStatusZero) {
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   const std::string error = "Section [MAP0001.MAP] expected in zok!temp.ini";
