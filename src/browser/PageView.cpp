@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Version.h"
 #include "browser/BrowserState.h"
@@ -12,6 +13,7 @@
 #include "browser/PageColours.h"
 #include "browser/PageLayout.h"
 #include "console/AsciiText.h"
+#include "console/FileText.h"
 #include "console/NumberText.h"
 #include "console/drive/FileChannels.h"
 #include "console/terminal/Renderer.h"
@@ -30,12 +32,41 @@ constexpr char CutMark = '~';
 constexpr char32_t CutGlyph = U'\u2026';         // the ellipsis, where the terminal shows it
 constexpr std::size_t CellRoom = CellWidth - 1;  // the last column parts a cell from the next
 
-// The mark over a cut name's last character, as the screen can show it.
-void MarkCut(int row, int column) {
-  if (BeyondCodePageShows()) SetGlyph(row, column, CutGlyph);
+// What `room` cells show of a name: its characters (a host name is UTF-8),
+// each as its code page 437 byte or as "?" with a glyph beyond the code
+// page; a longer name cut to one less and the mark. The glyphs are set once
+// the bytes are written, from `column` of `row` on, where they show.
+struct CellsOfName {
+  std::string bytes;
+  std::vector<char32_t> glyphs;  // 0 where the byte shows
+  bool cut = false;
+};
+
+CellsOfName Shown(std::string_view name, std::size_t room) {
+  const std::u32string characters = FileTextCharacters(name);
+  CellsOfName shown;
+  shown.cut = characters.size() > room;
+  const std::size_t kept = shown.cut ? room - 1 : characters.size();
+  for (std::size_t i = 0; i < kept; ++i) {
+    const CellCharacter cell = CellFor(characters[i]);
+    shown.bytes += cell.byte;
+    shown.glyphs.push_back(cell.glyph);
+  }
+  if (shown.cut) {
+    shown.bytes += CutMark;
+    shown.glyphs.push_back(CutGlyph);
+  }
+  return shown;
 }
 
-bool IsCut(std::string_view name) { return name.size() > CellRoom; }
+void SetGlyphs(const CellsOfName& shown, int row, int column) {
+  if (!BeyondCodePageShows()) return;
+  for (std::size_t i = 0; i < shown.glyphs.size(); ++i) {
+    if (shown.glyphs[i] != 0) SetGlyph(row, column + static_cast<int>(i), shown.glyphs[i]);
+  }
+}
+
+bool IsCut(std::string_view name) { return FileTextCharacters(name).size() > CellRoom; }
 
 bool nameShown = false;  // the message line shows a whole name right of the hint
 
@@ -50,8 +81,7 @@ std::string PadToLine(std::string_view text) {
 bool IsNewBoard(std::string_view entry) { return UpperCase(entry) == "NEWBOARD.MAP"; }
 
 std::string CellText(std::string_view name) {
-  std::string text(name.substr(0, IsCut(name) ? CellRoom - 1 : CellRoom));
-  if (IsCut(name)) text += CutMark;
+  std::string text = Shown(name, CellRoom).bytes;
   text.resize(CellWidth, ' ');
   return text;
 }
@@ -84,10 +114,8 @@ void RedrawPage() {
     } else {
       Write(cell);
     }
-    if (IsCut(name)) {
-      MarkCut(CellRow((k - 1) / GridColumns),
-              CellColumn((k - 1) % GridColumns) + static_cast<int>(CellRoom) - 1);
-    }
+    SetGlyphs(Shown(name, CellRoom), CellRow((k - 1) / GridColumns),
+              CellColumn((k - 1) % GridColumns));
   }
   WriteLine();
 
@@ -147,11 +175,11 @@ void DrawNameLine() {
   } else {
     Write(std::string(Gap, ' '));
     SetColor(WholeNameColours);
-    const bool longer = name.size() > room;
-    std::string shown = longer ? name.substr(0, room - 1) + CutMark : name;
-    shown.resize(room, ' ');
-    Write(shown);
-    if (longer) MarkCut(MessageRow, static_cast<int>(LineWidth));
+    const CellsOfName shown = Shown(name, room);
+    std::string bytes = shown.bytes;
+    bytes.resize(room, ' ');
+    Write(bytes);
+    SetGlyphs(shown, MessageRow, static_cast<int>(LineWidth - room) + 1);
   }
   SetColor(PlainColours);
   WriteLine();

@@ -342,6 +342,34 @@ TEST_F(PageViewTest, ALongNameIsCutInItsCellAndShownWholeUnderTheBar) {
   ShowBeyondCodePage(true);
 }
 
+// A host name is UTF-8: each character takes one cell, as its code page 437
+// character or, beyond the code page, as a glyph where the terminal shows
+// it and "?" where not; the cut counts characters, never splitting one.
+TEST_F(PageViewTest, NamesBeyondAsciiShowTheirCharactersOneACell) {
+  const std::string chateau = "Ch\xc3\xa2teau.map";  // a circumflex a
+  const std::string greek = "\xce\x9a\xce\xac\xcf\x83\xcf\x84\xcf\x81\xce\xbf.map";  // six letters
+  const std::string longGreek = greek.substr(0, 12) + greek.substr(0, 12) + ".map";
+  for (const bool glyphs : {true, false}) {
+    SCOPED_TRACE(glyphs ? "with glyphs" : "code page 437 only");
+    StartOver();
+    ShowBeyondCodePage(glyphs);
+    for (const std::string& name : {chateau, greek, longGreek}) WriteFile(name, "m");
+    gl::EnterMaps(std::vector<std::string>{chateau, greek, longGreek});
+    RedrawPage();
+    EXPECT_EQ(CellText(0, 0), "Ch\x83teau.map     ");
+    EXPECT_EQ(GlyphAt(2, 3), 0);  // in the code page: its byte
+    // Sigma and tau are in the code page; the other four are not.
+    EXPECT_EQ(CellText(1, 0), "??\xe5\xe7??.map      ");
+    EXPECT_EQ(GlyphAt(2, 17), glyphs ? U'\u039a' : 0);
+    EXPECT_EQ(GlyphAt(2, 19), 0);
+    EXPECT_EQ(GlyphAt(2, 22), glyphs ? U'\u03bf' : 0);
+    EXPECT_EQ(CellText(2, 0), "??\xe5\xe7????\xe5\xe7??.m~ ");
+    EXPECT_EQ(GlyphAt(2, 33 + 11), glyphs ? U'\u03bf' : 0);
+    EXPECT_EQ(GlyphAt(2, 33 + 14), glyphs ? U'\u2026' : 0);
+  }
+  ShowBeyondCodePage(true);
+}
+
 }  // namespace
 
 }  // namespace gl

@@ -281,7 +281,14 @@ std::vector<DosEntry> DosDirectory(std::string_view extensionFields) {
   return entries;
 }
 
-bool IsPlainDosName(std::string_view name) { return IsValidDosName(UpperCase(name)); }
+bool IsPlainDosName(std::string_view name) {
+  // A byte beyond ASCII is part of a UTF-8 character on the host, which DOS
+  // shows as other characters.
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return IsValidDosName(UpperCase(name));
+}
 
 std::string DosNameReaching(const std::string& hostName) {
   if (!IsPlainDosName(hostName)) return {};

@@ -20,7 +20,8 @@ bool ShortenName(std::string_view name, bool upper, std::string& out);
 bool ApplyDosNameRule(std::string_view name, std::string& dosName);
 
 // Whether a DOS drive shows the name as it is, in upper case: a valid 8.3
-// name, without blanks and without the characters DOS refuses.
+// name of ASCII characters, without blanks and without the characters DOS
+// refuses.
 bool IsPlainDosName(std::string_view name);
 
 // The 8.3 name by which DOS reaches this very file of the current
