@@ -22,7 +22,8 @@ bool IsHostProgramImage(const std::string& path);
 // ("") and the DOS suffixes, on Windows .COM and .EXE only (a .BAT runs
 // under DOSBox, and only from the game folder).
 const std::vector<std::string_view>& TriedProgramSuffixes();
-// The file name of a host program called `name` ("dosbox.exe" on Windows).
+// The file name of a host program called `name` ("dosbox.exe" on Windows,
+// where a name that has the suffix already stays as it is).
 std::string HostProgramFileName(std::string_view name);
 // The directories of PATH in its order, an empty entry standing for ".".
 std::vector<std::string> HostPathDirectories();

@@ -214,6 +214,22 @@ TEST_F(GameStartTest, TheWrapperTheSettingsNameIsTheOneStarted) {
   EXPECT_TRUE(Shows("Blood: " + dir + "/no-such-wrapper is not found"));
 }
 
+// A Windows player writes the port's file name, suffix and all; the lookup
+// adds none to it. Elsewhere it is a name like any other.
+TEST_F(GameStartTest, APortNamedByItsFileNameIsFound) {
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", dir.c_str(), 1);
+  const std::string port = AddProgram("nblood.exe");
+  AddMaps(1);
+  Choose(Game::NBlood, "nblood.exe");
+  fake::QueueTyped("x");  // for the pause of a port not found
+  QuickPlayMap("MAP0001.MAP");
+  setenv("PATH", saved.c_str(), 1);
+  ASSERT_EQ(StartedPrograms.size(), 1u);
+  EXPECT_TRUE(fs::equivalent(StartedPrograms[0].path, port));
+}
+
 TEST_F(GameStartTest, APortsFatalErrorInItsLogIsShownWithItsStatusZero) {
   REQUIRE_POSIX_HOST("stand-in programs that are executable files without an extension");
   const std::string error = "Section [MAP0001.MAP] expected in zok!temp.ini";

@@ -53,7 +53,11 @@ const std::vector<std::string_view>& TriedProgramSuffixes() {
   return suffixes;
 }
 
-std::string HostProgramFileName(std::string_view name) { return std::string(name) + ".exe"; }
+// A name the player wrote with its suffix ("nblood.exe") is the file's name already.
+std::string HostProgramFileName(std::string_view name) {
+  if (HasExtension(name, ".EXE") || HasExtension(name, ".COM")) return std::string(name);
+  return std::string(name) + ".exe";
+}
 
 std::vector<std::string> HostPathDirectories() {
   std::vector<std::string> dirs;
