@@ -3,6 +3,7 @@
 // vector for every host program, so a real name always reaches it whole.
 #include "actions/GameStart.h"
 
+#include <string_view>
 #include <vector>
 
 #include "browser/BrowserState.h"
@@ -56,13 +57,15 @@ void SayFolderReadOnly(const std::string& program) {
        "give the folder write permission and try again."});
 }
 
-// A port or editor named in the settings but not found.
-void SayNotFound(const std::string& title, const std::string& named, const std::string& why) {
+// A port or editor named in the settings but not found, and the settings
+// key that names its path: program for the game, editor for the editor.
+void SayNotFound(const std::string& title, const std::string& named, const std::string& why,
+                 std::string_view key = "program") {
   const std::string settings = SettingsFilePath();
   WaitAfterMessage({title + ": " + named + " " + why,
                     "Put it on PATH, or name its path in " +
                         (settings.empty() ? std::string("the settings file") : settings) + ":",
-                    "program = PATH"});
+                    std::string(key) + " = PATH"});
 }
 
 // The DOS game under DOSBox, given the line with the names DOS shows.
@@ -187,7 +190,7 @@ void StartEditor(const std::string& map) {
   }
   const std::string path = FindPortProgram(named);
   if (path.empty()) {
-    SayNotFound("The editor", named, "is not found");
+    SayNotFound("The editor", named, "is not found", "editor");
     return;
   }
   const std::string word = path.substr(path.find_last_of("/\\") + 1);

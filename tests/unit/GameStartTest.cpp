@@ -289,6 +289,15 @@ TEST_F(GameStartTest, APortOrEditorThatIsNotFoundSaysWhereToNameIt) {
   EXPECT_TRUE(StartedPrograms.empty());
   EXPECT_TRUE(Shows("Raze: " + dir + "/no-such-raze is not found"));
   EXPECT_TRUE(Shows("program = PATH"));
+  // The editor's path goes under its own key: "program" would change the game.
+  ResetTextScreen();
+  CurrentSettings.editor = dir + "/no-such-editor";
+  fake::QueueTyped("x");
+  EditMapFile("MAP0001.MAP");
+  EXPECT_TRUE(StartedPrograms.empty());
+  EXPECT_TRUE(Shows("The editor: " + dir + "/no-such-editor is not found"));
+  EXPECT_TRUE(Shows("editor = PATH"));
+  EXPECT_FALSE(Shows("program = PATH"));
 }
 
 TEST_F(GameStartTest, TheEditorTheSettingsNameGetsTheMapsRealName) {
