@@ -178,9 +178,7 @@ void StartEditor(const std::string& map) {
       RunCommand(line);
       return;
     }
-    const std::string path = FindProgram("mapedit", [](const std::string& p) {
-      return IsDosProgram(p) || IsHostProgram(p) || IsHostScript(p);
-    });
+    const std::string path = FindProgram("mapedit", IsStartable);
     if (!path.empty() && IsDosProgram(path) && DosNameReaching(map).empty()) {
       SayDosCannotOpen(ProgramFileName(path), map);
       return;

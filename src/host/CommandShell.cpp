@@ -84,14 +84,6 @@ void WriteToScreen(std::string_view output) {
   if (!piece.empty()) Write(piece);
 }
 
-// A DOS program copied from the game's disks has no execute bit; DOSBox
-// needs none. A wrapper script without its execute bit stands for the
-// program too, so that the player learns why it did not run instead of
-// getting the BLOOD.EXE beside it.
-bool IsStartable(const std::string& path) {
-  return IsHostProgram(path) || IsDosProgram(path) || IsHostScript(path);
-}
-
 // A word naming a file of this directory reaches the program as the file's
 // real name, as if the program had opened it through a DOS drive. An option
 // word stays as typed, even where a file of that name exists: options hold
@@ -115,6 +107,14 @@ bool IsRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+// A DOS program copied from the game's disks has no execute bit; DOSBox
+// needs none. A wrapper script without its execute bit stands for the
+// program too, so that the player learns why it did not run instead of
+// getting the BLOOD.EXE beside it.
+bool IsStartable(const std::string& path) {
+  return IsHostProgram(path) || IsDosProgram(path) || IsHostScript(path);
+}
 
 void RunProgram(const std::string& word, const std::vector<std::string>& arguments,
                 std::string_view dosLine) {

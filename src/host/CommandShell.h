@@ -10,6 +10,11 @@ namespace gl {
 
 void RunCommand(std::string_view line);
 
+// Whether the interpreter takes the file for a program word: a host
+// program, a DOS program (run under DOSBox), or a script even without its
+// execute bit (which is then named as the reason it does not run).
+bool IsStartable(const std::string& path);
+
 // A program word and its argument vector (the word first), found and started
 // as the built-in interpreter starts a line's program: one that cannot be
 // found or run is answered with why, a DOS program runs `dosLine` under

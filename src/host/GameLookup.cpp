@@ -4,6 +4,7 @@
 
 #include "console/AsciiText.h"
 #include "console/drive/HostFiles.h"
+#include "host/CommandShell.h"
 #include "host/DosBox.h"
 #include "host/HostSystem.h"
 #include "host/ProgramLookup.h"
@@ -11,10 +12,6 @@
 namespace gl {
 
 namespace {
-
-bool IsStartable(const std::string& path) {
-  return IsHostProgram(path) || IsDosProgram(path) || IsHostScript(path);
-}
 
 bool IsRegularFile(const std::string& path) {
   std::uintmax_t size = 0;
