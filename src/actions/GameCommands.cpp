@@ -16,11 +16,6 @@ std::string AsArgument(const std::string& name) {
   return !name.empty() && name.front() == '-' ? "./" + name : name;
 }
 
-bool IsAbsolute(const std::string& path) {
-  return path.starts_with('/') || path.starts_with('\\') ||
-         (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
-}
-
 std::string FileNameOf(const std::string& path) {
   return path.substr(path.find_last_of("/\\") + 1);
 }
@@ -65,7 +60,7 @@ std::vector<std::string> RazeArguments(Launch launch, const LaunchPlace& p) {
   if (launch == Launch::QuickPlay) {
     a.insert(a.end(), {"-map", AsArgument(p.map)});
   } else {
-    if (IsAbsolute(p.episodeFile)) a.insert(a.end(), {"-file", p.episodeFile});
+    if (IsAbsolutePath(p.episodeFile)) a.insert(a.end(), {"-file", p.episodeFile});
     a.insert(a.end(), {"-ini", AsArgument(FileNameOf(p.episodeFile))});
     if (launch == Launch::PlayWithoutMonsters) a.emplace_back("-nomonsters");
     // -map of a map the -ini file lists: its episode goes on after it.
@@ -76,6 +71,11 @@ std::vector<std::string> RazeArguments(Launch launch, const LaunchPlace& p) {
 }
 
 }  // namespace
+
+bool IsAbsolutePath(const std::string& path) {
+  return path.starts_with('/') || path.starts_with('\\') ||
+         (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
+}
 
 GameCommand BuildGameCommand(Game game, Launch launch, const LaunchPlace& place,
                              const std::vector<std::string>& extra) {

@@ -31,6 +31,10 @@ struct LaunchPlace {
   std::string listedMap;
 };
 
+// Whether a path is absolute on either host (/x, \x, C:\x): an episode
+// file outside the game folder.
+bool IsAbsolutePath(const std::string& path);
+
 // Whether the game starts a map inside an episode file by a flag of its
 // own, so that Enter hands it the pack's file itself.
 bool StartsInsideEpisodes(Game game);

@@ -25,14 +25,9 @@ namespace gl {
 
 namespace {
 
-bool IsAbsolute(const std::string& path) {
-  return path.starts_with('/') || path.starts_with('\\') ||
-         (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
-}
-
 // The host name of a file of the game folder named as DOS shows it.
 std::string HostFileName(const std::string& name) {
-  if (name.empty() || IsAbsolute(name)) return name;
+  if (name.empty() || IsAbsolutePath(name)) return name;
   std::string dosName;
   if (!ApplyDosNameRule(name, dosName)) return name;
   return HostNameFor(dosName);
@@ -79,7 +74,7 @@ void StartDosGame(const FoundGame& game, Launch launch, const std::string& entry
     return;
   }
   if (launch != Launch::QuickPlay) {
-    if (episodeFile.empty() || IsAbsolute(episodeFile)) {
+    if (episodeFile.empty() || IsAbsolutePath(episodeFile)) {
       SayFolderReadOnly(program);
       return;
     }
