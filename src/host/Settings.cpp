@@ -84,6 +84,7 @@ SettingsReading ReadSettings(std::string_view text) {
   SettingsReading r;
   std::vector<std::string> seen;
   int number = 0;
+  int programLine = 0;
   // A file saved by a Windows editor may start with a byte order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
@@ -99,6 +100,14 @@ SettingsReading ReadSettings(std::string_view text) {
       r.fault = SettingsFault{number, std::move(fault)};
       return r;
     }
+    if (!r.settings.program.empty() && programLine == 0) programLine = number;
+  }
+  // The program is started by its game's own command lines, so it means
+  // nothing without the game; the lookup would quietly pass it by.
+  if (programLine != 0 && !r.settings.game) {
+    r.fault = SettingsFault{
+        programLine,
+        "program needs a game = line too, to say which game it is (games: " + GameKeys() + ")"};
   }
   return r;
 }

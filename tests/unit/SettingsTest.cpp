@@ -69,6 +69,10 @@ TEST(SettingsTest, TheFirstWrongLineIsNamedWithWhatIsAllowed) {
       {"game = raze\nprogram = a\ngame = dos\n", 3, "game is set twice"},
       {"program = \n", 1, "program needs a program: its path, or a name on PATH"},
       {"arguments = -j \"/my mods\n", 1, "a double quote is not closed"},
+      // A program alone would be started as which game? None is guessed.
+      {"; mine\nprogram = /opt/nblood/nblood\neditor = mapster\n", 2,
+       "program needs a game = line too, to say which game it is (games: dos, nblood, notblood, "
+       "raze, blood)"},
       // Only the first fault counts.
       {"x = 1\ny = 2\n", 1, "unknown key \"x\" (keys: game, program, editor, arguments)"},
   };
