@@ -196,24 +196,6 @@ bool ReplaceHostEntry(const std::string& from, const std::string& to) {
 
 void RemoveHostFileAtOnce(const char* name) { DeleteFileW(WideName(name).c_str()); }
 
-bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data)) return false;
-  std::uintmax_t high = data.nFileSizeHigh;
-  std::uintmax_t low = data.nFileSizeLow;
-  DWORD attributes = data.dwFileAttributes;
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!TargetAttributes(name, info)) return false;
-    attributes = info.dwFileAttributes;
-    high = info.nFileSizeHigh;
-    low = info.nFileSizeLow;
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-  size = high << 32 | low;
-  return true;
-}
-
 bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& written) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(WideName(name).c_str(), GetFileExInfoStandard, &data)) return false;
@@ -236,6 +218,11 @@ bool DescribeHostFile(const char* name, std::uintmax_t& size, std::int64_t& writ
       static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
   written = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
   return true;
+}
+
+bool SizeOfHostFile(const char* name, std::uintmax_t& size) {
+  std::int64_t written = 0;
+  return DescribeHostFile(name, size, written);
 }
 
 bool ModificationOfHostFile(const std::string& name, std::int64_t& stamp) {
